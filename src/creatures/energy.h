@@ -1,0 +1,27 @@
+#pragma once
+// Hunger: the energy bar and the meat that refills it.
+
+#include <string>
+
+#include "platform/scene.h"
+
+namespace hs {
+
+struct Game;
+
+struct EnergyBar {
+  NodeId obj;
+  int on = 1;
+  int health = 15;
+  int timer = 50;
+};
+
+struct Item {  // a piece of meat
+  NodeId obj;
+};
+
+void updateEnergybar(Game& g);
+/// The bar's picture for `health`; empty for 0 or less (the image stays).
+std::string energyBarImage(int health);
+
+}  // namespace hs

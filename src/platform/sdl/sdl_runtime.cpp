@@ -1,0 +1,1 @@
+// SDL device layer; filled below.

@@ -1,0 +1,42 @@
+#pragma once
+// The level start and the per-level loaders.
+
+namespace hs {
+
+struct Game;
+
+void levelLoad1function(Game& g);
+/// The common load of one level's description; `n` is 1..30.
+void loadLevel(Game& g, int n);
+void loadLevel1(Game& g);
+void loadLevel2(Game& g);
+void loadLevel3(Game& g);
+void loadLevel4(Game& g);
+void loadLevel5(Game& g);
+void loadLevel6(Game& g);
+void loadLevel7(Game& g);
+void loadLevel8(Game& g);
+void loadLevel9(Game& g);
+void loadLevel10(Game& g);
+void loadLevel11(Game& g);
+void loadLevel12(Game& g);
+void loadLevel13(Game& g);
+void loadLevel14(Game& g);
+void loadLevel15(Game& g);
+void loadLevel16(Game& g);
+void loadLevel17(Game& g);
+void loadLevel18(Game& g);
+void loadLevel19(Game& g);
+void loadLevel20(Game& g);
+void loadLevel21(Game& g);
+void loadLevel22(Game& g);
+void loadLevel23(Game& g);
+void loadLevel24(Game& g);
+void loadLevel25(Game& g);
+void loadLevel26(Game& g);
+void loadLevel27(Game& g);
+void loadLevel28(Game& g);
+void loadLevel29(Game& g);
+void loadLevel30(Game& g);
+
+}  // namespace hs

@@ -1,0 +1,71 @@
+#include "support/harness.h"
+
+#include "app/startup.h"
+#include "menus/screens.h"
+
+namespace hs::test {
+
+Harness::Harness(std::map<std::string, double> stored, Settings settings) {
+  store.values = std::move(stored);
+  Services s{scene, physics, audio, store, ads, console, std::move(settings), Host{}};
+  s.host.openUrl = [this](const std::string& url) { openedUrls.push_back(url); };
+  s.host.quit = [this] { ++quits; };
+  game = std::make_unique<Game>(std::move(s));
+  runner = std::make_unique<Runner>(*game);
+}
+
+void Harness::start() { startUp(*game); }
+
+void Harness::tick(const std::vector<InputEvent>& events) {
+  audio.setTick(game->tick + 1);
+  runner->tick(events);
+}
+
+void Harness::ticks(int n) {
+  for (int i = 0; i < n; ++i) tick();
+}
+
+void Harness::frame(const std::vector<InputEvent>& events) {
+  audio.setTick(game->tick + 1);
+  runner->frame(events);
+}
+
+void Harness::setLevel(int n, const LevelDescription& level) {
+  game->levels[n] = level;
+  game->levelReady[n] = true;
+  game->levelFault[n].clear();
+}
+
+void Harness::enterLevel(int n) {
+  Game& g = *game;
+  removeTitleScreen(g);
+  removeWorldScreen(g);
+  removeLevelScreen(g);
+  clearscreenmain(g);
+  g.gameState = kPlaying;
+  g.levelRunning = 0;
+  g.currentLevel = n;
+}
+
+LevelDescription flatLevel() {
+  LevelDescription d;
+  d.musicTrack = 1;
+  d.energyBarOn = 1;
+  d.verticalScroll = 0;
+  d.backdropImage = "images/mountains1.png";
+  d.groundTexture = "images/ground1000.png";
+  d.topTexture = "images/ground3000.png";
+  d.groundLayout = {Rect{1500, 301, 4000, 38}};
+  d.cavePosition = {3000, 240};
+  d.playerStart = {124.5, 262.5};
+  for (EnemySlot& e : d.enemySlots) {
+    e = EnemySlot{};
+    e.health = 1;
+    e.way = -1;
+    e.fly = 0;
+    e.look = 0;
+  }
+  return d;
+}
+
+}  // namespace hs::test

@@ -1,0 +1,59 @@
+#pragma once
+// A game on the headless platform with real physics, an in-memory store and
+// recording audio, for tests and benchmarks.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/runtime.h"
+#include "platform/audio.h"
+#include "platform/console.h"
+#include "platform/input.h"
+#include "platform/physics.h"
+#include "platform/scene.h"
+#include "platform/store.h"
+#include "world/level.h"
+
+namespace hs::test {
+
+struct Harness {
+  explicit Harness(std::map<std::string, double> stored = {}, Settings settings = {});
+
+  /// Runs start-up; the game is then on the title, before its first frame.
+  void start();
+  /// One whole tick: the events, onFrame, the physics step and its collisions.
+  void tick(const std::vector<InputEvent>& events = {});
+  void ticks(int n);
+  /// The first half of a tick only (input and onFrame), as the last tick of a run.
+  void frame(const std::vector<InputEvent>& events = {});
+
+  /// Makes `level` the description of level n.
+  void setLevel(int n, const LevelDescription& level);
+  /// As if level n's button had been tapped: the next frame loads it.
+  void enterLevel(int n);
+
+  Game& g() { return *game; }
+  Node& obj(NodeId id) { return scene[id]; }
+  std::vector<std::string> played() const { return audio.played(); }
+
+  Scene scene;
+  PhysicsWorld physics{scene};
+  RecordingAudio audio;
+  MemoryStore store;
+  StandInAdService ads;
+  CapturingConsole console;
+  std::unique_ptr<Game> game;
+  std::unique_ptr<Runner> runner;
+  std::vector<std::string> openedUrls;
+  int quits = 0;
+};
+
+/// A small level: a long flat floor whose top is at y 282 (the caveman rests at
+/// 262.5), the start at (124.5, 262.5), the cave far to the right, no enemies
+/// placed (all 20 slots spare, look 0, fly 0, health 1).
+LevelDescription flatLevel();
+
+}  // namespace hs::test
