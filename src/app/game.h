@@ -121,6 +121,7 @@ struct Game {
   std::array<LevelDescription, kLevelCount + 1> levels;
   std::array<bool, kLevelCount + 1> levelReady{};
   std::array<std::string, kLevelCount + 1> levelFault;
+  std::array<bool, kLevelCount + 1> levelFaultReported{};  // its fault went to the console once
 
   long tick = 0;
 

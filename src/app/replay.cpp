@@ -1,0 +1,115 @@
+#include "app/replay.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace hs {
+namespace {
+
+bool toLong(const std::string& s, long& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool toDouble(const std::string& s, double& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+}
+
+std::string number(double v) {
+  char buf[32];
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, p);
+}
+
+}  // namespace
+
+ReplayRead parseReplay(const std::string& text, const std::string& name) {
+  ReplayRead r;
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    auto hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string s; words >> s;) w.push_back(s);
+    if (w.empty()) continue;
+    auto fault = [&](const std::string& what) {
+      r.faults.push_back(name + ":" + std::to_string(lineNo) + ": " + what);
+    };
+    long tick = 0;
+    if (!toLong(w[0], tick) || tick < 1) {
+      fault("'" + w[0] + "' is not a tick (a whole number from 1)");
+      continue;
+    }
+    const std::string& kind = w.size() > 1 ? w[1] : std::string();
+    ReplayEvent ev{tick, {}};
+    double x = 0, y = 0;
+    if (kind == "end" && w.size() == 2) {
+      if (r.replay.endTick < 0 || tick < r.replay.endTick) r.replay.endTick = tick;
+      continue;
+    } else if (kind == "suspend" && w.size() == 2) {
+      ev.event = InputEvent::suspend();
+    } else if (kind == "key" && w.size() == 4 && (w[2] == "down" || w[2] == "up")) {
+      ev.event = InputEvent::keyEvent(w[3], w[2]);
+    } else if (kind == "tap" && w.size() == 4 && toDouble(w[2], x) && toDouble(w[3], y)) {
+      ev.event = InputEvent::tap(x, y);
+    } else if (kind == "touch" && (w.size() == 5 || w.size() == 6) &&
+               (w[2] == "began" || w[2] == "moved" || w[2] == "ended") && toDouble(w[3], x) && toDouble(w[4], y)) {
+      long finger = 0;
+      if (w.size() == 6 && !toLong(w[5], finger)) {
+        fault("finger '" + w[5] + "' is not a whole number");
+        continue;
+      }
+      ev.event = InputEvent::touch(w[2], x, y, static_cast<int>(finger));
+    } else {
+      fault("cannot read '" + line + "' (expected: touch PHASE X Y [FINGER], key down|up NAME, tap X Y, suspend or end)");
+      continue;
+    }
+    r.replay.events.push_back(ev);
+  }
+  std::stable_sort(r.replay.events.begin(), r.replay.events.end(),
+                   [](const ReplayEvent& a, const ReplayEvent& b) { return a.tick < b.tick; });
+  return r;
+}
+
+ReplayRead readReplayFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    ReplayRead r;
+    r.faults.push_back(path + ": cannot be read");
+    return r;
+  }
+  std::stringstream buf;
+  buf << in.rdbuf();
+  return parseReplay(buf.str(), path);
+}
+
+std::string replayLine(long tick, const InputEvent& e) {
+  // Appended piece by piece: GCC 12 warns falsely on long chains of string +.
+  std::string out = std::to_string(tick);
+  switch (e.type) {
+    case InputEvent::Type::Touch:
+      out.append(" touch ").append(e.phase).append(" ").append(number(e.x)).append(" ").append(number(e.y));
+      if (e.finger) out.append(" ").append(std::to_string(e.finger));
+      break;
+    case InputEvent::Type::Tap:
+      out.append(" tap ").append(number(e.x)).append(" ").append(number(e.y));
+      break;
+    case InputEvent::Type::Key:
+      out.append(" key ").append(e.phase).append(" ").append(e.key);
+      break;
+    case InputEvent::Type::Suspend:
+      out.append(" suspend");
+      break;
+  }
+  return out;
+}
+
+}  // namespace hs

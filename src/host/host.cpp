@@ -1,0 +1,303 @@
+// Wires the game to the device: SDL for the window, the headless runner for
+// tests and tools. The only code that knows both the game and SDL.
+#include "host/host.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <optional>
+
+#include "app/cli.h"
+#include "app/game.h"
+#include "app/replay.h"
+#include "app/runtime.h"
+#include "app/startup.h"
+#include "app/state_json.h"
+#include "menus/screens.h"
+#include "platform/sdl/mixer_audio.h"
+#include "platform/sdl/render.h"
+#include "platform/sdl/sdl_app.h"
+#include "world/level_file.h"
+#include "world/loader.h"
+
+namespace hs {
+namespace {
+
+bool isDir(const std::string& p) {
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string exeDir() {
+  char buf[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return ".";
+  std::string p(buf, static_cast<std::size_t>(n));
+  auto slash = p.rfind('/');
+  return slash == std::string::npos ? "." : p.substr(0, slash);
+}
+
+bool makeDirs(const std::string& dir, std::string& error) {
+  for (std::size_t i = 1; i <= dir.size(); ++i) {
+    if (i < dir.size() && dir[i] != '/') continue;
+    std::string part = dir.substr(0, i);
+    if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+      error = std::strerror(errno);
+      return false;
+    }
+  }
+  if (!isDir(dir)) {
+    error = "not a folder";
+    return false;
+  }
+  return true;
+}
+
+// The save folder must take a new file; find out once, at start-up, and say so once.
+bool probeWritable(const std::string& dir, std::string& error) {
+  if (!makeDirs(dir, error)) return false;
+  std::string probe = dir + "/.write-test";
+  FILE* f = std::fopen(probe.c_str(), "w");
+  if (!f) {
+    error = std::strerror(errno);
+    return false;
+  }
+  std::fclose(f);
+  std::remove(probe.c_str());
+  return true;
+}
+
+bool writeText(const std::string& path, const std::string& text, Console& console) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  if (!out) {
+    console.print("cannot write " + path);
+    return false;
+  }
+  return true;
+}
+
+/// A store that says once that it cannot save, then keeps quiet.
+class QuietStore : public Store {
+ public:
+  QuietStore(std::unique_ptr<FileStore> inner, bool writable) : inner_(std::move(inner)), writable_(writable) {}
+  std::optional<double> get(const std::string& key) const override {
+    // Values that could not be saved still count for this run.
+    auto it = unsaved_.find(key);
+    if (it != unsaved_.end()) return it->second;
+    return inner_->get(key);
+  }
+  bool save(const std::map<std::string, double>& pairs) override {
+    if (!writable_) {
+      for (const auto& [k, v] : pairs) unsaved_[k] = v;
+      return false;
+    }
+    return inner_->save(pairs);
+  }
+
+ private:
+  std::unique_ptr<FileStore> inner_;
+  bool writable_;
+  std::map<std::string, double> unsaved_;
+};
+
+/// Starts level n as if its level button had been tapped, from the title.
+void startLevelDirectly(Game& g, int n) {
+  removeTitleScreen(g);
+  removeWorldScreen(g);
+  g.scene.setImage(g.worldTitle, "images/world" + std::to_string((n - 1) / 10 + 1) + "title.png");
+  removeLevelScreen(g);
+  clearscreenmain(g);
+  g.gameState = kPlaying;
+  g.levelRunning = 0;
+  g.currentLevel = n;
+}
+
+bool overview(Game& g, const std::string& assets, const std::string& path, Console& console) {
+  levelLoad1function(g);
+  double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
+  auto grow = [&](const Node& n) {
+    if (n.width <= 0 || n.height <= 0) return;
+    minX = std::min(minX, n.x - n.width / 2), maxX = std::max(maxX, n.x + n.width / 2);
+    minY = std::min(minY, n.y - n.height / 2), maxY = std::max(maxY, n.y + n.height / 2);
+  };
+  for (NodeId b : g.groundBlocks) grow(g.obj(b));
+  for (NodeId b : g.waterBlocks) grow(g.obj(b));
+  grow(g.obj(g.caveExit));
+  grow(g.obj(g.player.obj));
+  std::vector<Mark> marks;
+  for (const Enemy& e : g.enemies) {
+    const Node& n = g.obj(e.obj);
+    if (n.x < -2000 && n.y > 2000) continue;  // parked
+    grow(n);
+    marks.push_back({n.x, n.y, n.width, n.height, SDL_Color{230, 40, 40, 255}});
+  }
+  const Node& p = g.obj(g.player.obj);
+  const Node& c = g.obj(g.caveExit);
+  marks.push_back({p.x, p.y, p.width, p.height, SDL_Color{40, 220, 60, 255}});
+  marks.push_back({c.x, c.y, c.width, c.height, SDL_Color{250, 220, 40, 255}});
+  if (minX > maxX) {
+    console.print("level " + std::to_string(g.currentLevel) + " has nothing to draw");
+    return false;
+  }
+  // The backdrops stand at the screen: leave them out of the picture.
+  g.obj(g.backdrop1).visible = g.obj(g.backdrop2).visible = false;
+  std::string error;
+  if (!writeOverview(g.scene, assets, path, minX - 40, minY - 40, maxX + 40, maxY + 40, marks, console, error)) {
+    console.print(error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int runMain(int argc, const char* const* argv) {
+  StderrConsole console;
+  CommandLine cl = parseCommandLine(argc, argv);
+  if (!cl.error.empty()) {
+    console.print(cl.error);
+    std::fputs(usage().c_str(), stderr);
+    return 2;
+  }
+  const Options& o = cl.options;
+  if (o.help) {
+    std::fputs(usage().c_str(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::printf("hammerstone %s\n", HS_VERSION);
+    return 0;
+  }
+
+  const std::string assets = o.assets.empty() ? exeDir() + "/assets" : o.assets;
+  if (!isDir(assets) || !isDir(assets + "/images")) {
+    console.print("assets folder " + assets + " is missing or has no images/ in it (build the game, or pass --assets DIR)");
+    return 2;
+  }
+
+  Replay replay;
+  if (!o.replay.empty()) {
+    ReplayRead r = readReplayFile(o.replay);
+    for (const std::string& f : r.faults) console.print(f);
+    if (!r.faults.empty()) return 2;
+    replay = std::move(r.replay);
+  }
+
+  Settings settings;
+  loadSettings(assets + "/settings.json", false, settings, console);
+  std::string saveDir = o.saveDir.empty() ? userDataDir() : o.saveDir;
+  bool writable = false;
+  if (saveDir.empty()) {
+    console.print("no folder for saved progress could be found; progress will not be kept");
+  } else {
+    std::string why;
+    writable = probeWritable(saveDir, why);
+    if (!writable) console.print("save folder " + saveDir + " cannot be written (" + why + "); progress will not be kept");
+    loadSettings(saveDir + "/settings.json", true, settings, console);
+  }
+
+  std::unique_ptr<SdlApp> app;
+  std::unique_ptr<Audio> device;
+  if (!o.headless) {
+    app = std::make_unique<SdlApp>(console);
+    std::string error;
+    if (!app->openWindow(assets, o.windowScale, error)) {
+      console.print(error + " (try --headless)");
+      return 2;
+    }
+    auto mixer = std::make_unique<MixerAudio>(assets, console);
+    mixer->open();
+    device = std::move(mixer);
+  } else {
+    device = std::make_unique<SilentAudio>();
+  }
+  RecordingAudio recorder(device.get());
+  Audio& audio = o.audioLog.empty() ? *device : static_cast<Audio&>(recorder);
+
+  Scene scene;
+  PhysicsWorld physics(scene);
+  auto file = std::make_unique<FileStore>(saveDir.empty() ? std::string("/nonexistent/progress.json")
+                                                          : saveDir + "/progress.json",
+                                          console);
+  QuietStore store(std::move(file), writable);
+  StandInAdService ads;
+  bool stop = false;
+  Host host;
+  host.openUrl = [&console](const std::string& url) { openWebAddress(url, console); };
+  if (o.headless) host.openUrl = [&console](const std::string& url) { console.print("would open " + url); };
+  host.quit = [&] {
+    stop = true;
+    if (app) app->quit();
+  };
+  Game g(Services{scene, physics, audio, store, ads, console, settings, host});
+  readLevels(g, assets + "/levels");
+  startUp(g);
+  if (o.level) startLevelDirectly(g, o.level);
+  if (!o.overview.empty()) return overview(g, assets, o.overview, console) ? 0 : 2;
+
+  Runner runner(g);
+  std::vector<std::string> recorded;
+  std::size_t next = 0;
+  std::vector<InputEvent> due;
+  long limit = o.frames;
+  if (replay.endTick >= 0) limit = limit < 0 ? replay.endTick : std::min(limit, replay.endTick);
+  if (limit < 0 && o.headless) limit = 1;
+
+  auto frame = [&](const std::vector<InputEvent>& live) {
+    const long t = g.tick + 1;
+    recorder.setTick(t);
+    due.clear();
+    while (next < replay.events.size() && replay.events[next].tick <= t) due.push_back(replay.events[next++].event);
+    due.insert(due.end(), live.begin(), live.end());
+    if (!o.record.empty())
+      for (const InputEvent& e : due) recorded.push_back(replayLine(t, e));
+    runner.frame(due);
+  };
+
+  if (o.headless) {
+    for (long t = 1; t <= limit && !stop; ++t) {
+      frame({});
+      // The run ends after the frame of its last tick: what it printed is what
+      // that frame left, and a replay recorded in the window ends the same way.
+      if (t < limit) runner.physics();
+    }
+  } else {
+    SdlApp::Loop loop;
+    loop.frame = frame;
+    loop.physics = [&] { runner.physics(); };
+    loop.done = [&] { return stop || (limit >= 0 && g.tick >= limit); };
+    app->run(scene, loop);
+  }
+
+  int status = 0;
+  if (!o.screenshot.empty()) {
+    std::string error;
+    if (!writeScreenshot(scene, assets, o.screenshot, o.windowScale ? o.windowScale : 1, console, error)) {
+      console.print(error);
+      status = 2;
+    }
+  }
+  if (!o.record.empty()) {
+    std::string text = "# recorded by hammerstone " HS_VERSION "\n";
+    for (const std::string& l : recorded) text += l + "\n";
+    text += std::to_string(g.tick) + " end\n";
+    if (!writeText(o.record, text, console)) status = 2;
+  }
+  if (!o.audioLog.empty()) {
+    std::string text;
+    for (const std::string& l : recorder.lines()) text += l + "\n";
+    if (!writeText(o.audioLog, text, console)) status = 2;
+  }
+  if (!o.dump.empty() && !writeText(o.dump, dumpGame(g) + "\n", console)) status = 2;
+  if (o.printState) std::printf("%s\n", stateLine(g).c_str());
+  return status;
+}
+
+}  // namespace hs

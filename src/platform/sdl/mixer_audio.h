@@ -1,0 +1,40 @@
+#pragma once
+// Audio on SDL_mixer. Files are opened relative to the assets folder; a missing
+// one is reported once and stays silent.
+
+#include <SDL_mixer.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/console.h"
+
+namespace hs {
+
+class MixerAudio : public Audio {
+ public:
+  MixerAudio(std::string assetsDir, Console& console);
+  ~MixerAudio() override;
+  /// False (after a message) when no sound device could be opened.
+  bool open();
+
+  SoundId loadSound(const std::string& path) override;
+  void play(SoundId sound) override;
+  StreamId openStream(const std::string& path) override;
+  ChannelId playStream(StreamId stream, int loops) override;
+  void stop(ChannelId channel) override;
+  void release(StreamId stream) override;
+
+ private:
+  std::string assetsDir_;
+  Console& console_;
+  bool open_ = false;
+  std::vector<Mix_Chunk*> chunks_;
+  std::map<StreamId, Mix_Music*> streams_;
+  StreamId nextStream_ = 0;
+  std::map<std::string, bool> reported_;
+};
+
+}  // namespace hs

@@ -1,0 +1,183 @@
+#include "platform/sdl/render.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace hs {
+
+TextureCache::~TextureCache() {
+  for (auto& [path, tex] : textures_)
+    if (tex) SDL_DestroyTexture(tex);
+}
+
+SDL_Texture* TextureCache::get(const std::string& path) {
+  auto it = textures_.find(path);
+  if (it != textures_.end()) return it->second;
+  std::string file = assetsDir_ + "/" + path;
+  SDL_Texture* tex = IMG_LoadTexture(renderer_, file.c_str());
+  if (!tex) console_.print("missing image " + file + " (" + IMG_GetError() + "); drawing a placeholder");
+  textures_[path] = tex;
+  return tex;
+}
+
+namespace {
+
+void drawPlaceholder(SDL_Renderer* r, const SDL_FRect& dst, Uint8 alpha) {
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(r, 255, 0, 255, alpha);
+  SDL_RenderFillRectF(r, &dst);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, alpha);
+  SDL_RenderDrawRectF(r, &dst);
+}
+
+// One mesh of tile quads, partial tiles at the edges, clipped to the view: the
+// renderer rejects texture coordinates outside 0..1, so no quad spans two copies.
+void drawTiled(SDL_Renderer* r, SDL_Texture* tex, const Node& n, const View& v, Uint8 alpha) {
+  const double w = std::abs(n.width), h = std::abs(n.height);
+  const double tw = w * n.texScaleX, th = h * n.texScaleY;
+  if (!(tw > 0.01) || !(th > 0.01)) return;
+  const double left = n.x - w / 2, top = n.y - h / 2;
+  const double x0 = std::max(left, v.originX), x1 = std::min(left + w, v.originX + v.width);
+  const double y0 = std::max(top, v.originY), y1 = std::min(top + h, v.originY + v.height);
+  if (x0 >= x1 || y0 >= y1) return;
+  static thread_local std::vector<SDL_Vertex> verts;
+  static thread_local std::vector<int> idx;
+  verts.clear();
+  idx.clear();
+  const bool flipX = n.xScale < 0, flipY = n.yScale < 0;
+  const SDL_Color c{255, 255, 255, alpha};
+  for (double ty = top + std::floor((y0 - top) / th) * th; ty < y1; ty += th) {
+    const double a0 = std::max(ty, y0), a1 = std::min(ty + th, y1);
+    const float v0 = static_cast<float>((a0 - ty) / th), v1 = static_cast<float>((a1 - ty) / th);
+    for (double tx = left + std::floor((x0 - left) / tw) * tw; tx < x1; tx += tw) {
+      const double b0 = std::max(tx, x0), b1 = std::min(tx + tw, x1);
+      float u0 = static_cast<float>((b0 - tx) / tw), u1 = static_cast<float>((b1 - tx) / tw);
+      float vv0 = v0, vv1 = v1;
+      if (flipX) u0 = 1 - u0, u1 = 1 - u1;
+      if (flipY) vv0 = 1 - vv0, vv1 = 1 - vv1;
+      const float sx0 = static_cast<float>((b0 - v.originX) * v.scale), sx1 = static_cast<float>((b1 - v.originX) * v.scale);
+      const float sy0 = static_cast<float>((a0 - v.originY) * v.scale), sy1 = static_cast<float>((a1 - v.originY) * v.scale);
+      const int base = static_cast<int>(verts.size());
+      verts.push_back({{sx0, sy0}, c, {u0, vv0}});
+      verts.push_back({{sx1, sy0}, c, {u1, vv0}});
+      verts.push_back({{sx1, sy1}, c, {u1, vv1}});
+      verts.push_back({{sx0, sy1}, c, {u0, vv1}});
+      for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
+    }
+  }
+  SDL_RenderGeometry(r, tex, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+void drawNode(SDL_Renderer* r, TextureCache& textures, const Scene& scene, const Node& n, const View& v) {
+  if (!n.visible) return;
+  if (n.kind == NodeKind::Group) {
+    for (NodeId c : n.children) drawNode(r, textures, scene, scene[c], v);
+    return;
+  }
+  if (n.alpha <= 0 || n.image.empty() || n.width == 0 || n.height == 0) return;
+  const Uint8 alpha = static_cast<Uint8>(std::lround(std::clamp(n.alpha, 0.0, 1.0) * 255));
+  const double w = std::abs(n.width), h = std::abs(n.height);
+  // Far off screen: skip (pools park their spare slots thousands of units away).
+  const double reach = std::hypot(w, h) / 2;
+  if (n.x + reach < v.originX || n.x - reach > v.originX + v.width || n.y + reach < v.originY ||
+      n.y - reach > v.originY + v.height)
+    return;
+  SDL_Texture* tex = textures.get(n.image);
+  SDL_FRect dst{static_cast<float>((n.x - w / 2 - v.originX) * v.scale), static_cast<float>((n.y - h / 2 - v.originY) * v.scale),
+                static_cast<float>(w * v.scale), static_cast<float>(h * v.scale)};
+  if (!tex) {
+    drawPlaceholder(r, dst, alpha);
+    return;
+  }
+  SDL_SetTextureAlphaMod(tex, alpha);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  if (n.repeat && (n.texScaleX != 1 || n.texScaleY != 1)) {
+    drawTiled(r, tex, n, v, alpha);
+    return;
+  }
+  int flip = SDL_FLIP_NONE;
+  if (n.xScale < 0) flip |= SDL_FLIP_HORIZONTAL;
+  if (n.yScale < 0) flip |= SDL_FLIP_VERTICAL;
+  SDL_RenderCopyExF(r, tex, nullptr, &dst, n.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+}  // namespace
+
+void drawScene(SDL_Renderer* r, TextureCache& textures, const Scene& scene, const View& view) {
+  const Node& stage = scene[scene.stage()];
+  for (NodeId c : stage.children) drawNode(r, textures, scene, scene[c], view);
+}
+
+namespace {
+
+struct Canvas {
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  ~Canvas() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+  bool open(int w, int h, std::string& error) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+      error = std::string("cannot make an image to draw on: ") + SDL_GetError();
+      return false;
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    return true;
+  }
+  bool save(const std::string& path, std::string& error) {
+    if (IMG_SavePNG(surface, path.c_str()) != 0) {
+      error = "cannot write " + path + ": " + IMG_GetError();
+      return false;
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+bool writeScreenshot(const Scene& scene, const std::string& assetsDir, const std::string& path, int scale,
+                     Console& console, std::string& error) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  Canvas c;
+  if (!c.open(480 * scale, 320 * scale, error)) return false;
+  {
+    TextureCache textures(c.renderer, assetsDir, console);
+    drawScene(c.renderer, textures, scene, View{0, 0, static_cast<double>(scale)});
+  }
+  SDL_RenderPresent(c.renderer);
+  return c.save(path, error);
+}
+
+bool writeOverview(const Scene& scene, const std::string& assetsDir, const std::string& path, double minX,
+                   double minY, double maxX, double maxY, const std::vector<Mark>& marks, Console& console,
+                   std::string& error) {
+  const double w = std::max(1.0, maxX - minX), h = std::max(1.0, maxY - minY);
+  const double scale = std::min({2400 / w, 1600 / h, 1.0});
+  Canvas c;
+  if (!c.open(std::max(1, static_cast<int>(w * scale)), std::max(1, static_cast<int>(h * scale)), error)) return false;
+  View v{minX, minY, scale, w, h};
+  {
+    TextureCache textures(c.renderer, assetsDir, console);
+    drawScene(c.renderer, textures, scene, v);
+  }
+  for (const Mark& m : marks) {
+    SDL_FRect box{static_cast<float>((m.x - m.w / 2 - minX) * scale), static_cast<float>((m.y - m.h / 2 - minY) * scale),
+                  static_cast<float>(std::max(3.0, m.w * scale)), static_cast<float>(std::max(3.0, m.h * scale))};
+    SDL_SetRenderDrawColor(c.renderer, m.colour.r, m.colour.g, m.colour.b, 255);
+    for (int k = 0; k < 3; ++k) {
+      SDL_RenderDrawRectF(c.renderer, &box);
+      box.x -= 1, box.y -= 1, box.w += 2, box.h += 2;
+    }
+  }
+  SDL_RenderPresent(c.renderer);
+  return c.save(path, error);
+}
+
+}  // namespace hs

@@ -1,0 +1,55 @@
+#pragma once
+// Drawing the display list with an SDL renderer.
+
+#include <SDL.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/scene.h"
+
+namespace hs {
+
+/// Where the logical screen lands: logical point p is drawn at (p - origin) * scale.
+struct View {
+  double originX = 0, originY = 0, scale = 1;
+  double width = 480, height = 320;  // the logical area drawn, for clipping tiled fills
+};
+
+/// Decodes images on first draw and keeps them. A missing image is reported once,
+/// naming the path, and drawn as a visible placeholder.
+class TextureCache {
+ public:
+  TextureCache(SDL_Renderer* renderer, std::string assetsDir, Console& console)
+      : renderer_(renderer), assetsDir_(std::move(assetsDir)), console_(console) {}
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+  SDL_Texture* get(const std::string& path);  // nullptr: missing
+
+ private:
+  SDL_Renderer* renderer_;
+  std::string assetsDir_;
+  Console& console_;
+  std::map<std::string, SDL_Texture*> textures_;
+};
+
+void drawScene(SDL_Renderer* r, TextureCache& textures, const Scene& scene, const View& view);
+
+/// Renders the scene into a PNG of 480*scale x 320*scale pixels without any display.
+bool writeScreenshot(const Scene& scene, const std::string& assetsDir, const std::string& path, int scale,
+                     Console& console, std::string& error);
+
+/// Renders the scene's objects inside `area` (logical units) into a PNG at most
+/// maxW x maxH pixels, with the given points marked (colour per mark).
+struct Mark {
+  double x, y, w, h;
+  SDL_Color colour;
+};
+bool writeOverview(const Scene& scene, const std::string& assetsDir, const std::string& path, double minX,
+                   double minY, double maxX, double maxY, const std::vector<Mark>& marks, Console& console,
+                   std::string& error);
+
+}  // namespace hs

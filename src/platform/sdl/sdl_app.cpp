@@ -1,0 +1,237 @@
+#include "platform/sdl/sdl_app.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "platform/settings.h"
+
+namespace hs {
+namespace {
+
+constexpr int kW = 480, kH = 320;
+constexpr double kTickSeconds = 1.0 / 30;
+constexpr int kMaxCatchUp = 4;  // after a stall, drop time rather than burst
+
+}  // namespace
+
+SdlApp::~SdlApp() {
+  textures_.reset();
+  for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  IMG_Quit();
+  SDL_Quit();
+}
+
+bool SdlApp::openWindow(const std::string& assetsDir, int scale, std::string& error) {
+  // Touches must not double as mouse clicks, nor the mouse as touches.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  IMG_Init(IMG_INIT_PNG);
+  if (scale == 0) {
+    scale = 2;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+      scale = std::clamp(std::min((usable.w - 40) / kW, (usable.h - 80) / kH), 1, 4);
+  }
+  window_ = SDL_CreateWindow("Hammerstone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kW * scale, kH * scale,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_RenderSetLogicalSize(renderer_, kW, kH);
+  textures_ = std::make_unique<TextureCache>(renderer_, assetsDir, console_);
+  return true;
+}
+
+void SdlApp::toLogical(float nx, float ny, double& x, double& y) const {
+  // Finger positions come normalised to the window; undo the letterbox.
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  double scale = std::min(static_cast<double>(ww) / kW, static_cast<double>(wh) / kH);
+  double ox = (ww - kW * scale) / 2, oy = (wh - kH * scale) / 2;
+  x = (nx * ww - ox) / scale;
+  y = (ny * wh - oy) / scale;
+}
+
+void SdlApp::pad(const std::string& name, bool down, std::vector<InputEvent>& out) {
+  out.push_back(InputEvent::keyEvent(name, down ? "down" : "up"));
+}
+
+void SdlApp::key(const SDL_KeyboardEvent& k, std::vector<InputEvent>& out) {
+  if (k.repeat) return;
+  const bool down = k.type == SDL_KEYDOWN;
+  const SDL_Keycode sym = k.keysym.sym;
+  if (down && (sym == SDLK_F11 || (sym == SDLK_RETURN && (k.keysym.mod & KMOD_ALT)))) {
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  std::string name;
+  if (sym >= SDLK_a && sym <= SDLK_z) name = std::string(1, static_cast<char>('a' + (sym - SDLK_a)));
+  else if (sym == SDLK_LEFT) name = "left";
+  else if (sym == SDLK_RIGHT) name = "right";
+  else if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) name = "back";
+  else if (sym == SDLK_VOLUMEUP) name = "volumeUp";
+  else if (sym == SDLK_VOLUMEDOWN) name = "volumeDown";
+  if (!name.empty()) pad(name, down, out);
+}
+
+void SdlApp::pump(std::vector<InputEvent>& out) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        out.push_back(InputEvent::suspend());
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+          out.push_back(InputEvent::suspend());
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        key(e.key, out);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+          mouseDown_ = true;
+          out.push_back(InputEvent::touch("began", e.button.x, e.button.y));
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_)
+          out.push_back(InputEvent::touch("moved", e.motion.x, e.motion.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+          mouseDown_ = false;
+          out.push_back(InputEvent::touch("ended", e.button.x, e.button.y));
+        }
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        double x, y;
+        toLogical(e.tfinger.x, e.tfinger.y, x, y);
+        const char* phase = e.type == SDL_FINGERDOWN ? "began" : e.type == SDL_FINGERMOTION ? "moved" : "ended";
+        // Finger ids are large and arbitrary; keep them apart from the mouse's 0.
+        int finger = 1 + static_cast<int>(e.tfinger.fingerId & 0x3fffffff);
+        out.push_back(InputEvent::touch(phase, x, y, finger));
+        break;
+      }
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
+          pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED: {
+        auto it = pads_.find(e.cdevice.which);
+        if (it != pads_.end()) {
+          SDL_GameControllerClose(it->second);
+          pads_.erase(it);
+        }
+        break;
+      }
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: {
+        const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        switch (e.cbutton.button) {
+          case SDL_CONTROLLER_BUTTON_X: pad("buttonX", down, out); break;
+          case SDL_CONTROLLER_BUTTON_Y: pad("buttonY", down, out); break;
+          case SDL_CONTROLLER_BUTTON_A: pad("buttonZ", down, out); break;
+          case SDL_CONTROLLER_BUTTON_B: pad("back", down, out); break;
+          case SDL_CONTROLLER_BUTTON_DPAD_LEFT: pad("left", down, out); break;
+          case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: pad("right", down, out); break;
+          default: break;
+        }
+        break;
+      }
+      case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+          int& was = stick_[e.caxis.which];
+          // Hysteresis, so a stick resting near the threshold does not chatter.
+          int now = e.caxis.value < -16000 ? -1 : e.caxis.value > 16000 ? 1 : (std::abs(e.caxis.value) < 8000 ? 0 : was);
+          if (now != was) {
+            if (was == -1) pad("left", false, out);
+            if (was == 1) pad("right", false, out);
+            if (now == -1) pad("left", true, out);
+            if (now == 1) pad("right", true, out);
+            was = now;
+          }
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void SdlApp::run(const Scene& scene, const Loop& loop) {
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  double owed = kTickSeconds;  // draw the title at once
+  std::vector<InputEvent> events;
+  while (!quit_) {
+    pump(events);
+    if (quit_) break;
+    Uint64 now = SDL_GetPerformanceCounter();
+    owed += (now - last) / freq;
+    last = now;
+    owed = std::min(owed, kMaxCatchUp * kTickSeconds);
+    bool drew = false;
+    while (owed >= kTickSeconds && !quit_) {
+      owed -= kTickSeconds;
+      loop.frame(events);
+      events.clear();
+      if (owed < kTickSeconds) {
+        // Draw what the frame set up, before the physics step moves it on.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        drawScene(renderer_, *textures_, scene, View{});
+        drew = true;
+      }
+      loop.physics();
+      if (loop.done && loop.done()) quit_ = true;
+    }
+    if (drew) SDL_RenderPresent(renderer_);
+    else SDL_Delay(1);
+  }
+}
+
+bool openWebAddress(const std::string& url, Console& console) {
+  if (!isWebAddress(url)) {
+    console.print("not opening '" + url + "': only http and https addresses are opened");
+    return false;
+  }
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    console.print("could not open " + url + ": " + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+std::string userDataDir() {
+  char* p = SDL_GetPrefPath("hammerstone", "hammerstone");
+  if (!p) return {};
+  std::string dir(p);
+  SDL_free(p);
+  while (!dir.empty() && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+}  // namespace hs

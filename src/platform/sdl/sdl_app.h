@@ -1,0 +1,60 @@
+#pragma once
+// The real device: a resizable window showing the 480 x 320 logical screen
+// letterboxed, a fixed 30 Hz tick, touch, mouse, keys and gamepads.
+
+#include <SDL.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/input.h"
+#include "platform/scene.h"
+#include "platform/sdl/render.h"
+
+namespace hs {
+
+class SdlApp {
+ public:
+  explicit SdlApp(Console& console) : console_(console) {}
+  ~SdlApp();
+  SdlApp(const SdlApp&) = delete;
+  SdlApp& operator=(const SdlApp&) = delete;
+
+  /// Opens the window; `scale` 0 picks the largest whole scale that fits the display.
+  bool openWindow(const std::string& assetsDir, int scale, std::string& error);
+
+  struct Loop {
+    std::function<void(const std::vector<InputEvent>&)> frame;  // input + onFrame
+    std::function<void()> physics;                              // step + collisions
+    std::function<bool()> done;                                 // checked after each tick
+  };
+  /// Runs ticks at 30 Hz until the window closes, `quit` is called or `done`.
+  void run(const Scene& scene, const Loop& loop);
+  void quit() { quit_ = true; }
+
+ private:
+  void pump(std::vector<InputEvent>& out);
+  void key(const SDL_KeyboardEvent& k, std::vector<InputEvent>& out);
+  void pad(const std::string& name, bool down, std::vector<InputEvent>& out);
+  void toLogical(float nx, float ny, double& x, double& y) const;
+
+  Console& console_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<TextureCache> textures_;
+  std::map<SDL_JoystickID, SDL_GameController*> pads_;
+  std::map<SDL_JoystickID, int> stick_;  // -1 left, 0 centre, 1 right
+  bool mouseDown_ = false;
+  bool quit_ = false;
+};
+
+/// Opens an http or https address in the system browser; anything else is refused.
+bool openWebAddress(const std::string& url, Console& console);
+/// The user's data folder for saves (created), or empty.
+std::string userDataDir();
+
+}  // namespace hs

@@ -1,1 +1,0 @@
-// SDL device layer; filled below.
