@@ -1,26 +1,57 @@
 #include "menus/progress.h"
 
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+
 #include "app/game.h"
 
 namespace hs {
+namespace {
+
+// The highest level the game itself can store: level 30 completed.
+constexpr int kHighestStored = kLevelCount + 1;
+
+std::string where(const Game& g) {
+  if (const auto* file = dynamic_cast<const FileStore*>(&g.store)) return "saved progress " + file->path();
+  return "saved progress";
+}
+
+std::string number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  return buf;
+}
+
+// "a" as the game writes it: a whole number 1..31. Anything else is a damaged
+// store, and level 1 must never end up locked.
+std::optional<int> storedLevel(double v) {
+  if (!(v >= 1 && v <= kHighestStored) || v != std::floor(v)) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+}  // namespace
 
 void readProgressAtStartup(Game& g) {
-  auto a = g.store.get("a");
-  // A stored 0 is as good as nothing, and so is anything below 1: level 1 is
-  // always open.
-  if (!a || *a < 1) {
-    if (a) g.console.print("saved progress: highest level " + std::to_string(*a) + " is out of range; using 1");
+  std::optional<double> a = g.store.get("a");
+  std::optional<int> level = a ? storedLevel(*a) : std::nullopt;
+  // A stored 0 counts as nothing stored; so does any value the game never writes.
+  if (a && !level && *a != 0)
+    g.console.print(where(g) + ": highest level \"a\" = " + number(*a) + " is not a whole number from 1 to " +
+                    std::to_string(kHighestStored) + "; using 1");
+  if (!level) {
     g.maxlevel = 1;
     g.store.save({{"a", 1}});
   } else {
-    g.maxlevel = static_cast<int>(*a);
+    g.maxlevel = *level;
   }
 }
 
 void readLayoutAtStartup(Game& g) {
-  auto z = g.store.get("z");
+  std::optional<double> z = g.store.get("z");
   if (z && *z != 0 && *z != 1) {
-    g.console.print("saved progress: control layout " + std::to_string(*z) + " is neither 0 nor 1; using 0");
+    g.console.print(where(g) + ": control layout \"z\" = " + number(*z) + " is neither 0 nor 1; using 0");
     z.reset();
   }
   if (!z) {
@@ -32,8 +63,10 @@ void readLayoutAtStartup(Game& g) {
 }
 
 void readMaxlevel(Game& g) {
-  auto a = g.store.get("a");
-  if (a) g.maxlevel = static_cast<int>(*a);
+  // Start-up has already replaced a damaged value, so this stays quiet: it runs
+  // every frame of a level select.
+  if (std::optional<double> a = g.store.get("a"))
+    if (std::optional<int> level = storedLevel(*a)) g.maxlevel = *level;
 }
 
 void unlockNextLevel(Game& g) {

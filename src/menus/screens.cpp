@@ -1,23 +1,412 @@
 #include "menus/screens.h"
 
+#include <array>
+#include <string>
+
 #include "app/game.h"
+#include "menus/progress.h"
+#include "player/controls.h"
 
 namespace hs {
+namespace {
 
-void removeTitleScreen(Game&) {}
-void addTitleScreen(Game&) {}
-void removeWorldScreen(Game&) {}
-void addWorldScreen(Game&) {}
-void removeLevelScreen(Game&) {}
-void addLevelScreen(Game&) {}
-void clearscreenmain(Game&) {}
-void titleFrame(Game&) {}
-void worldSelectFrame(Game&) {}
-void levelSelectFrame(Game&, int) {}
-void creditsFrame(Game&) {}
-void stageCompleteFrame(Game&) {}
-void attachTapHandlers(Game&) {}
-bool onKeyMenus(Game&, const InputEvent&) { return false; }
-void onSystemEvent(Game&, const InputEvent&) {}
+// Built once: the screens give these images every frame, and a string made from a
+// literal each time would allocate.
+const std::string kTitleImage = "images/title1.png";
+const std::string kStageCompleteImage = "images/stagecomplete1.png";
+const std::string kMountainsImage = "images/mountains1.png";
+const std::string kCreditsImage = "images/credits.png";
+const std::string kLockImage = "images/levellockbutton.png";
+const std::string kPauseImage = "images/pause1button.png";
+const std::string kUnpauseImage = "images/unpause1button.png";
+
+const std::array<std::string, 10> kLevelImages = [] {
+  std::array<std::string, 10> files;
+  for (int k = 1; k <= 10; ++k) files[k - 1] = "images/level" + std::to_string(k) + "button.png";
+  return files;
+}();
+
+const std::array<std::string, 3> kWorldTitleImages = {"images/world1title.png", "images/world2title.png",
+                                                      "images/world3title.png"};
+
+void show(Game& g, NodeId id, bool on) { g.obj(id).visible = on; }
+
+void showTitleButtons(Game& g, bool on) {
+  show(g, g.playButton, on);
+  show(g, g.moreGamesButton, on);
+  show(g, g.creditButton, on);
+}
+
+void showWorldButtons(Game& g, bool on) {
+  for (NodeId b : g.worldButtons) show(g, b, on);
+}
+
+void showLevelButtons(Game& g, bool on) {
+  for (NodeId b : g.levelButtons) show(g, b, on);
+}
+
+void showPauseMenu(Game& g, bool on) {
+  show(g, g.resumeButton, on);
+  show(g, g.controlButton, on);
+  show(g, g.menuButton, on);
+}
+
+void showControls(Game& g, bool on) {
+  show(g, g.leftButton, on);
+  show(g, g.rightButton, on);
+  show(g, g.jumpButton, on);
+  show(g, g.throwButton, on);
+  show(g, g.pauseButton, on);
+}
+
+// The title's banner step; the credits use it to park the banner.
+void slideBanner(Game& g, double step) {
+  Node& banner = g.obj(g.titleBanner);
+  if (banner.x > 240) banner.x -= step;
+}
+
+void buttonSound(Game& g) { g.audio.play(g.sounds.buttonSound); }
+
+void backToTitleImages(Game& g) {
+  g.scene.setImage(g.titleBanner, kTitleImage);
+  g.scene.setImage(g.menuBackdrop, kMountainsImage);
+}
+
+void pauseGame(Game& g) {
+  g.gameState = kPaused;
+  g.scene.setImage(g.pauseButton, kUnpauseImage);
+  g.physics.pause();
+}
+
+void resumeGame(Game& g) {
+  clearscreenmain(g);
+  g.gameState = kPlaying;
+  g.scene.setImage(g.pauseButton, kPauseImage);
+  g.physics.start();
+}
+
+// The level that button k of the current level select stands for, or 0 outside
+// a level select.
+int levelOfButton(const Game& g, int k) {
+  if (g.gameState == kLevelSelect1) return k;
+  if (g.gameState == kLevelSelect2) return 10 + k;
+  if (g.gameState == kLevelSelect3) return 20 + k;
+  return 0;
+}
+
+// Tap handlers. Each acts only in the states it serves; hidden buttons get no taps.
+
+void backButtonTap(Game& g) {
+  const int s = g.gameState;
+  if (s != kWorldSelect && s != kLevelSelect1 && s != kLevelSelect2 && s != kLevelSelect3 && s != kCredits) return;
+  if (s == kWorldSelect) {
+    addTitleScreen(g);
+    g.gameState = kTitle;
+    backToTitleImages(g);
+  } else if (s == kLevelSelect1 || s == kLevelSelect2 || s == kLevelSelect3) {
+    addWorldScreen(g);
+    g.gameState = kWorldSelect;
+  } else {
+    g.gameState = kTitle;
+    backToTitleImages(g);
+  }
+  buttonSound(g);
+}
+
+void levelButtonTap(Game& g, int k) {
+  readMaxlevel(g);
+  const int level = levelOfButton(g, k);
+  // A locked button does nothing, and makes no sound either way.
+  if (level == 0 || g.maxlevel < level) return;
+  removeLevelScreen(g);
+  clearscreenmain(g);
+  g.gameState = kPlaying;
+  g.levelRunning = 0;
+  g.currentLevel = level;
+}
+
+void worldButtonTap(Game& g, int w) {
+  if (g.gameState != kWorldSelect) return;
+  removeWorldScreen(g);
+  g.gameState = w == 1 ? kLevelSelect1 : w == 2 ? kLevelSelect2 : kLevelSelect3;
+  buttonSound(g);
+  g.scene.setImage(g.worldTitle, kWorldTitleImages[w - 1]);
+}
+
+void playButtonTap(Game& g) {
+  if (g.gameState != kTitle) return;
+  removeTitleScreen(g);
+  g.gameState = kWorldSelect;
+  buttonSound(g);
+}
+
+void moreGamesButtonTap(Game& g) {
+  if (g.gameState != kTitle) return;
+  const std::string& url = g.settings.moreGamesUrl;
+  if (isWebAddress(url))
+    g.host.openUrl(url);
+  else if (url.empty())
+    g.console.print("more games: no web address is set (setting \"moreGamesUrl\"); nothing opened");
+  else
+    g.console.print("more games: \"" + url + "\" is not an http or https address; not opened");
+  buttonSound(g);
+}
+
+void creditButtonTap(Game& g) {
+  if (g.gameState != kTitle) return;
+  g.gameState = kCredits;
+  buttonSound(g);
+}
+
+void pauseButtonTap(Game& g) {
+  if (g.gameState == kPlaying) {
+    pauseGame(g);
+    buttonSound(g);
+  } else if (g.gameState == kPaused) {
+    resumeGame(g);
+    buttonSound(g);
+  }
+}
+
+void resumeButtonTap(Game& g) {
+  if (g.gameState != kPaused) return;
+  resumeGame(g);
+  buttonSound(g);
+}
+
+void menuButtonTap(Game& g) {
+  if (g.gameState != kPaused) return;
+  // The world stays paused and the level loaded: only a level button reloads it.
+  addWorldScreen(g);
+  addLevelScreen(g);
+  g.gameState = kWorldSelect;
+  buttonSound(g);
+}
+
+void controlButtonTap(Game& g) {
+  if (g.gameState == kPaused) {
+    g.controlLayout = g.controlLayout == 0 ? 1 : 0;
+    saveLayout(g);
+    buttonSound(g);
+  }
+  // The left control keeps the mirroring it got at start-up.
+  placeControls(g);
+}
+
+void attach(Game& g, NodeId id, void (*handler)(Game&)) {
+  g.obj(id).onTap = [&g, handler] { handler(g); };
+}
+
+// The re-made buttons: the images, sizes and places they had at start-up.
+NodeId remake(Game& g, NodeId old, const std::string& image, double w, double h, double x, double y,
+              std::string name) {
+  g.scene.destroy(old);  // already gone on every path the menus take; never leave a twin
+  NodeId id = g.scene.newImage(image, w, h, std::move(name));
+  Node& n = g.obj(id);
+  n.x = x;
+  n.y = y;
+  return id;
+}
+
+double levelButtonX(int k) { return 80 + 70 * ((k - 1) % 5); }
+double levelButtonY(int k) { return k <= 5 ? 100 : 180; }
+
+}  // namespace
+
+void removeTitleScreen(Game& g) {
+  g.scene.destroy(g.playButton);
+  g.scene.destroy(g.moreGamesButton);
+  g.scene.destroy(g.creditButton);
+}
+
+void addTitleScreen(Game& g) {
+  g.playButton = remake(g, g.playButton, "images/playButton.png", 100, 50, 380, 280, "playButton");
+  g.moreGamesButton = remake(g, g.moreGamesButton, "images/moregamesButton.png", 120, 50, 90, 280, "moreGamesButton");
+  g.creditButton = remake(g, g.creditButton, "images/creditButton.png", 120, 50, 240, 280, "creditButton");
+  attach(g, g.playButton, playButtonTap);
+  attach(g, g.moreGamesButton, moreGamesButtonTap);
+  attach(g, g.creditButton, creditButtonTap);
+}
+
+void removeWorldScreen(Game& g) {
+  for (NodeId b : g.worldButtons) g.scene.destroy(b);
+}
+
+void addWorldScreen(Game& g) {
+  for (int w = 1; w <= 3; ++w) {
+    NodeId& b = g.worldButtons[w - 1];
+    b = remake(g, b, "images/world" + std::to_string(w) + "button.png", 100, 75, 120.0 * w, 180,
+               "worldButton" + std::to_string(w));
+    g.obj(b).onTap = [&g, w] { worldButtonTap(g, w); };
+  }
+}
+
+void removeLevelScreen(Game& g) {
+  for (NodeId b : g.levelButtons) g.scene.destroy(b);
+}
+
+void addLevelScreen(Game& g) {
+  for (int k = 1; k <= 10; ++k) {
+    NodeId& b = g.levelButtons[k - 1];
+    b = remake(g, b, kLevelImages[k - 1], 50, 50, levelButtonX(k), levelButtonY(k),
+               "levelButton" + std::to_string(k));
+    g.obj(b).onTap = [&g, k] { levelButtonTap(g, k); };
+  }
+}
+
+void clearscreenmain(Game& g) {
+  show(g, g.moreGamesButton, false);
+  show(g, g.worldTitle, false);
+  show(g, g.titleBanner, false);
+  g.obj(g.titleBanner).x = 600;
+  showLevelButtons(g, false);
+  show(g, g.backButton, false);
+  showWorldButtons(g, false);
+  show(g, g.menuBackdrop, false);
+  g.scene.toFront(g.menuBackdrop);
+  show(g, g.playButton, false);
+  show(g, g.resumeButton, false);
+  show(g, g.menuButton, false);
+  show(g, g.controlButton, false);
+  showControls(g, true);
+}
+
+void titleFrame(Game& g) {
+  show(g, g.menuBackdrop, true);
+  show(g, g.titleBanner, true);
+  showTitleButtons(g, true);
+  showWorldButtons(g, false);
+  show(g, g.backButton, false);
+  showLevelButtons(g, false);
+  show(g, g.worldTitle, false);
+  show(g, g.energyBar.obj, false);
+  showPauseMenu(g, false);
+  showControls(g, false);
+  g.scene.toFront(g.titleBanner);
+  g.scene.toFront(g.playButton);
+  g.scene.toFront(g.creditButton);
+  g.scene.toFront(g.moreGamesButton);
+  slideBanner(g, 6);
+}
+
+void worldSelectFrame(Game& g) {
+  show(g, g.menuBackdrop, true);
+  show(g, g.titleBanner, false);
+  showTitleButtons(g, false);
+  showWorldButtons(g, true);
+  show(g, g.backButton, true);
+  showLevelButtons(g, false);
+  show(g, g.worldTitle, false);
+  show(g, g.energyBar.obj, false);
+  showPauseMenu(g, false);
+  showControls(g, false);
+  for (NodeId b : g.worldButtons) g.scene.toFront(b);
+  g.scene.toFront(g.backButton);
+}
+
+void levelSelectFrame(Game& g, int world) {
+  // The backdrop is left as it is: hidden behind a finished level, shown from the
+  // world select.
+  show(g, g.titleBanner, false);
+  showTitleButtons(g, false);
+  showWorldButtons(g, false);
+  show(g, g.backButton, true);
+  showLevelButtons(g, true);
+  show(g, g.worldTitle, true);
+  show(g, g.energyBar.obj, false);
+  showPauseMenu(g, false);
+  showControls(g, false);
+  for (NodeId b : g.levelButtons) g.scene.toFront(b);
+  g.scene.toFront(g.backButton);
+  g.scene.toFront(g.worldTitle);
+
+  readMaxlevel(g);
+  const int first = 10 * (world - 1);
+  for (int k = 1; k <= 10; ++k)
+    g.scene.setImage(g.levelButtons[k - 1], g.maxlevel < first + k ? kLockImage : kLevelImages[k - 1]);
+}
+
+void creditsFrame(Game& g) {
+  show(g, g.menuBackdrop, true);
+  g.scene.setImage(g.menuBackdrop, kCreditsImage);
+  show(g, g.titleBanner, false);
+  // Parked just off screen, so going back slides it in again.
+  g.obj(g.titleBanner).x = 700;
+  slideBanner(g, 6);
+  showTitleButtons(g, false);
+  showWorldButtons(g, false);
+  show(g, g.backButton, true);
+  showLevelButtons(g, false);
+  show(g, g.worldTitle, false);
+  show(g, g.energyBar.obj, false);
+  showPauseMenu(g, false);
+  showControls(g, false);
+  g.scene.toFront(g.titleBanner);
+  g.scene.toFront(g.playButton);
+  g.scene.toFront(g.backButton);
+}
+
+void stageCompleteFrame(Game& g) {
+  g.scene.toFront(g.titleBanner);
+  g.scene.setImage(g.titleBanner, kStageCompleteImage);
+  show(g, g.titleBanner, true);
+  slideBanner(g, 12);
+  show(g, g.energyBar.obj, false);
+  g.stageCompleteTimer -= 1;
+  if (g.stageCompleteTimer < 0) {
+    addLevelScreen(g);
+    g.gameState = kLevelSelect3;
+    if (g.currentLevel < 21) g.gameState = kLevelSelect2;
+    if (g.currentLevel < 11) g.gameState = kLevelSelect1;
+  }
+}
+
+void attachTapHandlers(Game& g) {
+  attach(g, g.backButton, backButtonTap);
+  for (int k = 1; k <= 10; ++k) g.obj(g.levelButtons[k - 1]).onTap = [&g, k] { levelButtonTap(g, k); };
+  for (int w = 1; w <= 3; ++w) g.obj(g.worldButtons[w - 1]).onTap = [&g, w] { worldButtonTap(g, w); };
+  attach(g, g.playButton, playButtonTap);
+  attach(g, g.moreGamesButton, moreGamesButtonTap);
+  attach(g, g.creditButton, creditButtonTap);
+  attach(g, g.pauseButton, pauseButtonTap);
+  attach(g, g.resumeButton, resumeButtonTap);
+  attach(g, g.menuButton, menuButtonTap);
+  attach(g, g.controlButton, controlButtonTap);
+}
+
+bool onKeyMenus(Game& g, const InputEvent& key) {
+  if (key.type != InputEvent::Type::Key || key.key != "back" || key.phase != "down") return false;
+  switch (g.gameState) {
+    case kPlaying:
+      pauseGame(g);
+      return true;
+    case kPaused:
+      resumeGame(g);
+      return true;
+    case kLevelSelect1:
+    case kLevelSelect2:
+    case kLevelSelect3:
+      addWorldScreen(g);
+      g.gameState = kWorldSelect;
+      return true;
+    case kWorldSelect:
+      addTitleScreen(g);
+      g.gameState = kTitle;
+      backToTitleImages(g);
+      return true;
+    case kCredits:
+      g.gameState = kTitle;
+      backToTitleImages(g);
+      return true;
+    default:
+      // The title (the platform's own back action) and stageComplete; the volume
+      // keys are never handled either, so the platform changes the volume.
+      return false;
+  }
+}
+
+void onSystemEvent(Game& g, const InputEvent& event) {
+  if (event.type == InputEvent::Type::Suspend && g.gameState == kPlaying) pauseGame(g);
+}
 
 }  // namespace hs
