@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Sets up, builds, plays and tests Hammerstone on Debian.
+#   ./dev.sh play [game options]   install what is missing, build, start the game
+#   ./dev.sh test                  install what is missing, build, run every test
+#   ./dev.sh build                 install what is missing and build
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(cmake g++ make pkg-config python3
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libbox2d-dev nlohmann-json3-dev
+  googletest libgtest-dev libbenchmark-dev
+  librsvg2-bin fonts-dejavu-core lame ffmpeg sox xvfb xauth)
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build_release() {
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build -j"$JOBS"
+}
+
+build_asan() {
+  # The sanitizer build reuses the release build's rendered assets.
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DHS_SANITIZE=ON -DHS_BUILD_BENCH=OFF \
+    -DHS_ASSETS_FROM="$PWD/build/assets" >/dev/null
+  cmake --build build-asan -j"$JOBS"
+}
+
+case "${1:-play}" in
+  play)
+    shift || true
+    install_missing
+    build_release
+    exec ./build/hammerstone "$@"
+    ;;
+  build)
+    install_missing
+    build_release
+    ;;
+  test)
+    install_missing
+    build_release
+    echo "== release tests"
+    (cd build && ctest --output-on-failure -j"$JOBS")
+    echo "== the game in a real window (Xvfb)"
+    xvfb-run -a -s "-screen 0 1024x768x24" env SDL_AUDIODRIVER=dummy \
+      ./build/hammerstone --frames 90 --save-dir "$(mktemp -d)" --screenshot build/window.png
+    echo "window run ended cleanly"
+    echo "== sanitizer build (address, undefined)"
+    build_asan
+    (cd build-asan && ctest --output-on-failure -j"$JOBS")
+    ;;
+  *)
+    echo "usage: ./dev.sh [play [game options] | build | test]" >&2
+    exit 2
+    ;;
+esac

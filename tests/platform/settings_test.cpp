@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/settings.h"
+
+namespace hs {
+namespace {
+
+TEST(Settings, WebAddresses) {
+  struct Case {
+    const char* url;
+    bool ok;
+  };
+  for (const Case& c : {Case{"https://example.org/games", true}, Case{"http://example.org", true},
+                        Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
+                        Case{"https://", false}, Case{"https://a b", false}, Case{"ftp://example.org", false},
+                        Case{"https://example.org/\"; rm -rf /", false}, Case{"", false}})
+    EXPECT_EQ(isWebAddress(c.url), c.ok) << c.url;
+}
+
+TEST(Settings, BadValuesAreReportedAndIgnored) {
+  const auto path = std::filesystem::temp_directory_path() / "hs-settings-test.json";
+  std::ofstream(path) << R"({"advertAppId": "0123456789abcdef01234567", "advertPlacementId": "xyz",
+                             "moreGamesUrl": "file:///etc/passwd", "colour": "red"})";
+  Settings s;
+  s.moreGamesUrl = "https://shipped.example/";
+  CapturingConsole console;
+  loadSettings(path.string(), false, s, console);
+  EXPECT_EQ(s.advertAppId, "0123456789abcdef01234567");
+  EXPECT_EQ(s.advertPlacementId, "");
+  EXPECT_EQ(s.moreGamesUrl, "https://shipped.example/");
+  EXPECT_EQ(console.lines.size(), 3u);
+  for (const std::string& l : console.lines) EXPECT_NE(l.find(path.string()), std::string::npos) << l;
+  std::filesystem::remove(path);
+}
+
+TEST(Settings, ABrokenOrMissingFile) {
+  const auto path = std::filesystem::temp_directory_path() / "hs-settings-broken.json";
+  std::ofstream(path) << "{ not json";
+  Settings s;
+  CapturingConsole console;
+  loadSettings(path.string(), false, s, console);
+  EXPECT_TRUE(console.contains("not a JSON object"));
+  console.lines.clear();
+  loadSettings("/nonexistent/settings.json", true, s, console);
+  EXPECT_TRUE(console.lines.empty());  // an optional override may be absent
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace hs
