@@ -1,11 +1,283 @@
 #include "world/loader.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/game.h"
 
 namespace hs {
+namespace {
 
-void levelLoad1function(Game&) {}
-void loadLevel(Game&, int) {}
+// Names for the re-made blocks, so that dumps and messages can tell them apart.
+constexpr const char* kGroundNames[20] = {
+    "groundBlocks[1]",  "groundBlocks[2]",  "groundBlocks[3]",  "groundBlocks[4]",  "groundBlocks[5]",
+    "groundBlocks[6]",  "groundBlocks[7]",  "groundBlocks[8]",  "groundBlocks[9]",  "groundBlocks[10]",
+    "groundBlocks[11]", "groundBlocks[12]", "groundBlocks[13]", "groundBlocks[14]", "groundBlocks[15]",
+    "groundBlocks[16]", "groundBlocks[17]", "groundBlocks[18]", "groundBlocks[19]", "groundBlocks[20]"};
+constexpr const char* kWaterNames[5] = {"waterBlocks[1]", "waterBlocks[2]", "waterBlocks[3]", "waterBlocks[4]",
+                                        "waterBlocks[5]"};
+
+// One copy of a tiled texture covers 16 units. A spare block has no size and
+// draws nothing, so its scale only has to stay a finite number.
+double copies16(double size) { return size > 0 ? 16 / size : 1; }
+
+void park(Node& n, double x, double y) {
+  n.x = x;
+  n.y = y;
+}
+
+// The body table: the first row that applies.
+BodyDef enemyBody(int fixedHazard, int fly, const std::vector<Vec2>& diamond) {
+  BodyDef def;
+  if (fixedHazard == 1) {
+    def = BodyDef::staticBody(1, 1, true);
+  } else if (fly == 2) {
+    def = BodyDef::staticBody(1, 0, true);
+  } else if (fly == 3) {
+    def = BodyDef::dynamicBody(0, 0);
+  } else {
+    def = BodyDef::dynamicBody(1, 0);
+  }
+  def.fixedRotation = true;
+  if (!diamond.empty()) {
+    def.polygon = diamond;
+  } else if (def.type == BodyType::Dynamic) {
+    def.cutCorners = true;  // walkers must not catch on the seams between blocks
+  }
+  return def;
+}
+
+void commonLoad(Game& g, const LevelDescription& d) {
+  Scene& s = g.scene;
+  PhysicsWorld& w = g.physics;
+
+  // 1.
+  g.musicTrack = d.musicTrack;
+  if (d.energyBarOn == 0) g.energyBar.on = 0;
+
+  // 2-3: new blocks are drawn above everything that exists now.
+  for (int k = 0; k < 20; ++k) {
+    s.destroy(g.groundBlocks[k]);
+    g.groundBlocks[k] = s.newImage("images/ground1.png", 0, 0, kGroundNames[k]);
+  }
+  for (int k = 0; k < 5; ++k) {
+    s.destroy(g.waterBlocks[k]);
+    g.waterBlocks[k] = s.newImage("images/water1.png", 0, 0, kWaterNames[k]);
+  }
+
+  // 4-6.
+  s.setImage(g.backdrop1, d.backdropImage);
+  s.setImage(g.backdrop2, d.backdropImage);
+  for (const Ledge& p : g.platforms) park(g.obj(p.obj), -3000, -1000);
+  for (const Item& it : g.items) park(g.obj(it.obj), -3000, -1000);
+  for (const Hammer& h : g.hammers) park(g.obj(h.obj), -3000, 1000);
+  g.player.health = 1;
+  park(g.obj(g.player.obj), d.playerStart.x, d.playerStart.y);
+
+  // 7.
+  const int blocks = static_cast<int>(std::min<std::size_t>(d.groundLayout.size(), 20));
+  for (int k = 0; k < blocks; ++k) {
+    const Rect& r = d.groundLayout[k];
+    Node& n = g.obj(g.groundBlocks[k]);
+    n.visible = true;
+    n.width = r.w;
+    n.height = r.h;
+    n.x = r.x;
+    n.y = r.y;
+  }
+
+  // 8.
+  if (d.blockPictures.empty()) {
+    s.setTextureRepeat(true);
+    for (NodeId b : g.groundBlocks) {
+      s.setImage(b, d.groundTexture);
+      Node& n = g.obj(b);
+      n.texScaleX = copies16(n.width);
+      n.texScaleY = copies16(n.height);
+    }
+  } else {
+    s.setTextureRepeat(false);
+    const int pictures = static_cast<int>(std::min<std::size_t>(d.blockPictures.size(), 20));
+    for (int k = 0; k < pictures; ++k) s.setImage(g.groundBlocks[k], d.blockPictures[k]);
+  }
+
+  // 9: a strip sits on its block's top edge; the block covers its lower half.
+  for (int k = 0; k < 20; ++k) {
+    const Node& b = g.obj(g.groundBlocks[k]);
+    Node& t = g.obj(g.groundTops[k]);
+    t.width = b.width;
+    t.height = 16;
+    t.x = b.x;
+    t.y = b.y - b.height / 2;
+  }
+  s.setTextureRepeat(true);
+  for (NodeId t : g.groundTops) {
+    s.setImage(t, d.topTexture);
+    Node& n = g.obj(t);
+    n.texScaleX = copies16(n.width);
+    n.texScaleY = 1;
+  }
+
+  // 10.
+  const int waters = static_cast<int>(std::min<std::size_t>(d.waterLayout.size(), 5));
+  for (int k = 0; k < waters; ++k) {
+    const Rect& r = d.waterLayout[k];
+    NodeId id = g.waterBlocks[k];
+    Node& n = g.obj(id);
+    n.visible = true;
+    n.width = r.w;
+    n.height = r.h;
+    n.x = r.x;
+    n.y = r.y;
+    s.setTextureRepeat(true);
+    s.setImage(id, "images/water1000.png");
+    n.texScaleX = copies16(n.width);
+    n.texScaleY = copies16(n.height);
+  }
+
+  // 11: platforms keep their size; checkPlatforms gives them bodies.
+  for (const PlatformPlacement& p : d.platformLayout) {
+    if (p.slot < 1 || p.slot > 20) continue;
+    Node& n = g.obj(g.platforms[p.slot - 1].obj);
+    n.visible = true;
+    n.x = p.x;
+    n.y = p.y;
+  }
+
+  // 12: every enemy faces left, upright, without a body.
+  for (Enemy& e : g.enemies) {
+    e.lastx = 0;
+    w.removeBody(e.obj);
+    Node& n = g.obj(e.obj);
+    park(n, -2599, 2130);
+    if (n.xScale < 0) n.xScale = 1;
+    e.way = -1;
+    if (e.upsidedown == 1) {
+      n.yScale = 1;
+      e.upsidedown = 0;
+    }
+  }
+
+  // 13-15.
+  for (int k = 0; k < 20; ++k) {
+    const EnemySlot& slot = d.enemySlots[k];
+    if (!slot.placement) continue;
+    Node& n = g.obj(g.enemies[k].obj);
+    n.visible = true;
+    n.width = slot.placement->w;
+    n.height = slot.placement->h;
+    n.x = slot.placement->x;
+    n.y = slot.placement->y;
+  }
+  if (d.enemySlotsGiven) {
+    for (int k = 0; k < 20; ++k) {
+      const EnemySlot& slot = d.enemySlots[k];
+      Enemy& e = g.enemies[k];
+      e.health = slot.health;
+      e.way = slot.way;
+      e.fly = slot.fly;
+      e.look = slot.look;
+      if (slot.shoots) e.shoots = *slot.shoots;
+    }
+  }
+  for (Enemy& e : g.enemies)
+    if (e.way > 0) g.obj(e.obj).xScale = -1;
+
+  // 16: the size and `fly` are set by now.
+  std::vector<Vec2> diamond;
+  if (d.diamondBodies == 1) {
+    const Node& boss = g.obj(g.enemies[0].obj);
+    const double hw = boss.width / 2, hh = boss.height / 2;
+    diamond = {{-hw, 0}, {0, -hh}, {hw, 0}, {0, hh}};
+  }
+  for (int k = 0; k < 20; ++k) {
+    const Enemy& e = g.enemies[k];
+    const int fixedHazard = d.enemySlotsGiven ? d.enemySlots[k].fixedHazard : 0;
+    w.addBody(e.obj, enemyBody(fixedHazard, e.fly, diamond));
+  }
+
+  // 17-19.
+  const int items = static_cast<int>(std::min<std::size_t>(d.itemLayout.size(), 20));
+  for (int k = 0; k < items; ++k) {
+    Node& n = g.obj(g.items[k].obj);
+    n.visible = true;
+    n.x = d.itemLayout[k].x;
+    n.y = d.itemLayout[k].y;
+    n.width = 26;
+    n.height = 26;
+  }
+  park(g.obj(g.caveExit), d.cavePosition.x, d.cavePosition.y);
+  for (NodeId b : g.groundBlocks) w.addBody(b, BodyDef::staticBody(1, 1));
+
+  // 20-22: the draw order after a load.
+  s.toFront(g.platformsGroup);
+  s.toFront(g.player.obj);
+  s.toFront(g.hammersGroup);
+  s.toFront(g.enemiesGroup);
+  for (NodeId b : g.waterBlocks) s.toFront(b);
+  for (NodeId b : g.waterBlocks) g.obj(b).alpha = 0.5;
+  for (NodeId c : {g.leftButton, g.rightButton, g.jumpButton, g.throwButton, g.pauseButton, g.controlButton,
+                   g.resumeButton, g.menuButton})
+    s.toFront(c);
+
+  // 23-25: he starts at rest, on a new body.
+  w.start();
+  g.player.run = 0;
+  g.player.runspeed = 0;
+  w.removeBody(g.player.obj);
+  BodyDef man = BodyDef::dynamicBody(1, 0, true);
+  man.cutCorners = true;
+  w.addBody(g.player.obj, man);
+  g.levelRunning = 1;
+  g.moveEverythingUpDown1 = d.verticalScroll;
+}
+
+using Loader = void (*)(Game&);
+constexpr Loader kLoaders[kLevelCount] = {
+    loadLevel1,  loadLevel2,  loadLevel3,  loadLevel4,  loadLevel5,  loadLevel6,  loadLevel7,  loadLevel8,
+    loadLevel9,  loadLevel10, loadLevel11, loadLevel12, loadLevel13, loadLevel14, loadLevel15, loadLevel16,
+    loadLevel17, loadLevel18, loadLevel19, loadLevel20, loadLevel21, loadLevel22, loadLevel23, loadLevel24,
+    loadLevel25, loadLevel26, loadLevel27, loadLevel28, loadLevel29, loadLevel30};
+
+}  // namespace
+
+void levelLoad1function(Game& g) {
+  g.moveEverythingUpDown1 = 0;
+  g.physics.pause();
+  for (Enemy& e : g.enemies) e.shoots = 0;
+  for (const EnemyShot& f : g.enemyShots) g.obj(f.obj).x = -3000;
+  g.energyBar.on = 1;
+  g.enemy1animator = 0;
+
+  if (g.currentLevel >= 1 && g.currentLevel <= kLevelCount) kLoaders[g.currentLevel - 1](g);
+
+  g.scene.toFront(g.energyBar.obj);
+  g.energyBar.health = 15;
+  g.energyBar.timer = 50;
+  g.scene.setImage(g.energyBar.obj, "images/energybar15.png");
+
+  // Touching meat must raise a contact for the pickup test; a body it has stays.
+  for (const Item& it : g.items)
+    if (!g.physics.hasBody(it.obj)) g.physics.addBody(it.obj, BodyDef::staticBody(1, 0, true));
+
+  g.scene.setTextureRepeat(false);
+  g.scene.setImage(g.pauseButton, "images/pause1button.png");
+}
+
+void loadLevel(Game& g, int n) {
+  if (n < 1 || n > kLevelCount) return;
+  if (!g.levelReady[n]) {
+    // The level start runs again every frame while levelRunning stays 0: say why once.
+    if (!g.levelFaultReported[n]) {
+      g.levelFaultReported[n] = true;
+      std::string why = g.levelFault[n].empty() ? "it has no description" : g.levelFault[n];
+      g.console.print("level " + std::to_string(n) + " cannot be played: " + why);
+    }
+    return;
+  }
+  commonLoad(g, g.levels[n]);
+}
 
 void loadLevel1(Game& g) { loadLevel(g, 1); }
 void loadLevel2(Game& g) { loadLevel(g, 2); }
