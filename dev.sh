@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 PACKAGES=(cmake g++ make pkg-config python3
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libbox2d-dev nlohmann-json3-dev
   googletest libgtest-dev libbenchmark-dev
-  librsvg2-bin fonts-dejavu-core lame ffmpeg sox xvfb xauth)
+  librsvg2-bin fonts-dejavu-core lame ffmpeg sox xvfb xauth python3-xlib)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 install_missing() {
@@ -53,10 +53,12 @@ case "${1:-play}" in
     build_release
     echo "== release tests"
     (cd build && ctest --output-on-failure -j"$JOBS")
-    echo "== the game in a real window (Xvfb)"
-    xvfb-run -a -s "-screen 0 1024x768x24" env SDL_AUDIODRIVER=dummy \
-      ./build/hammerstone --frames 90 --save-dir "$(mktemp -d)" --screenshot build/window.png
-    echo "window run ended cleanly"
+    echo "== the game in a real window (Xvfb), closed by its close button"
+    xvfb-run -a -s "-screen 0 1024x768x24" env SDL_AUDIODRIVER=dummy bash -c '
+      ./build/hammerstone --save-dir "$(mktemp -d)" 2>/dev/null & pid=$!
+      /usr/bin/python3 tools/close_window.py Hammerstone 30 || { kill $pid; exit 1; }
+      wait $pid'
+    echo "the window closed cleanly"
     echo "== sanitizer build (address, undefined)"
     build_asan
     (cd build-asan && ctest --output-on-failure -j"$JOBS")

@@ -31,7 +31,7 @@ SoundId MixerAudio::loadSound(const std::string& path) {
   if (open_) {
     std::string file = assetsDir_ + "/" + path;
     chunk = Mix_LoadWAV(file.c_str());
-    if (!chunk) console_.print("missing sound " + file + " (" + Mix_GetError() + "); it stays silent");
+    if (!chunk) console_.print("missing sound " + file + "; it stays silent");
   }
   chunks_.push_back(chunk);
   return static_cast<SoundId>(chunks_.size() - 1);

@@ -18,7 +18,7 @@ SDL_Texture* TextureCache::get(const std::string& path) {
   if (it != textures_.end()) return it->second;
   std::string file = assetsDir_ + "/" + path;
   SDL_Texture* tex = IMG_LoadTexture(renderer_, file.c_str());
-  if (!tex) console_.print("missing image " + file + " (" + IMG_GetError() + "); drawing a placeholder");
+  if (!tex) console_.print("missing image " + file + "; drawing a placeholder");
   textures_[path] = tex;
   return tex;
 }
