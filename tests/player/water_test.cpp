@@ -97,7 +97,6 @@ TEST(WaterLimits, ALevelStartedWetDriesOnItsFirstFrame) {
   p.maxspeed = 125;
   h.setLevel(1, flatLevel());
   h.enterLevel(1);
-  layOutByHand(h, flatLevel());
   h.tick();
   EXPECT_EQ(p.inwater, 0);
   EXPECT_EQ(p.maxjump, -270);
