@@ -41,8 +41,8 @@ def _energybar():
             col = ("#ff9a7a", "#e0432c", "#9e2418")
         light, base, shade = col
         out["energybar%02d" % n] = dict(
-            fillw="%.3f" % (n * 10.0), light=light, base=base, shade=shade,
-            pulse="1" if n <= 3 else "0")
+            fillw="%.1f" % (n * 10.8), light=light, base=base, shade=shade,
+            warn="0.9" if n <= 3 else "0")
     return out
 
 
@@ -61,8 +61,8 @@ def _blood():
     # Burst, spread, then droplets that fall apart and fade.
     steps = [
         # core scale, ring distance, drop size, opacity, flash opacity
-        (0.55, 2.0, 1.2, 1.0, 0.9),
-        (0.95, 3.6, 1.3, 1.0, 0.5),
+        (0.6, 2.2, 1.2, 1.0, 0.75),
+        (0.95, 3.6, 1.3, 1.0, 0.35),
         (1.10, 5.0, 1.2, 0.95, 0.0),
         (0.80, 6.2, 1.0, 0.75, 0.0),
         (0.45, 7.0, 0.8, 0.5, 0.0),
@@ -81,16 +81,23 @@ def _melt(art_dir):
     out = {}
     for n in range(1, 11):
         t = n / 10.0
-        # The body sags towards the floor and spreads; the puddle grows.
+        sag = 1.0 - 0.84 * t ** 1.2      # height left of the body
+        top = 80 - 80 * sag              # where the sagged head now is
+        belly = 80 - 18 * sag            # the sagged belly line
+        drip = 2 + 9 * min(1.0, t * 1.5)
+        puddle = 5 + 27 * t
         out["TRexL1Melt%d" % n] = dict(
-            trex=trex,
-            sag="%.3f" % (1.0 - 0.86 * t ** 1.15),
-            spread="%.3f" % (1.0 + 0.35 * t),
-            puddle="%.2f" % (6 + 30 * t),
-            puddleh="%.2f" % (1.5 + 4.5 * t),
-            drip="%.2f" % (2 + 10 * min(1.0, t * 1.6)),
-            glow="%.2f" % min(0.85, 0.15 + 0.9 * t),
-            bubble="%.2f" % (0.0 if n < 3 else min(1.0, (n - 2) / 5.0)))
+            trex=trex, sag="%.3f" % sag, spread="%.3f" % (1.0 + 0.3 * t),
+            warp="%.2f" % (1.0 + 7.0 * t), glow="%.2f" % (0.05 + 0.25 * t),
+            puddle="%.2f" % puddle, puddleh="%.2f" % (1.2 + 3.2 * t),
+            puddley="%.2f" % (79.2 - 1.6 * t), puddletop="%.2f" % (78.4 - 2.6 * t),
+            puddlein="%.2f" % (puddle * 0.8), puddlehin="%.2f" % (0.6 + 1.8 * t),
+            shine="%.2f" % (puddle * 0.3),
+            dripy="%.2f" % belly, dripy2="%.2f" % (belly - 4 * sag),
+            drip="%.2f" % min(drip, 79 - belly), drip2="%.2f" % min(drip * 0.7, 79 - belly),
+            bubble="%.2f" % (0.0 if n < 3 else min(1.0, (n - 2) / 5.0)),
+            bubbley="%.2f" % (78 - 2.6 * t), bubbley2="%.2f" % (77.6 - 2.8 * t),
+            top="%.1f" % top)
     return out
 
 
