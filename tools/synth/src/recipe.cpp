@@ -43,6 +43,7 @@ Effect parseEffect(const std::string& text) {
       if (what == "peak" || what == "loudness") {
         if (words.size() != 2) throw std::runtime_error(what + " takes one value");
         (what == "peak" ? fx.peak : fx.loudness) = parseNumber(words[1]);
+        loose.clear();
       } else if (what == "reverb") {
         fx.useReverb = true;
         fx.reverb.size = take("size", fx.reverb.size);

@@ -128,6 +128,27 @@ void addSection(Song& song, const std::vector<std::string>& words) {
   song.sections[words[1]] = sec;
 }
 
+// RMS over the 100 ms blocks where the part plays, so that resting bars do not hide its level.
+double activeRms(const std::vector<float>& bus, std::size_t len) {
+  const std::size_t block = kSampleRate / 10;
+  std::vector<double> power;
+  for (std::size_t b = 0; b + block <= len; b += block) {
+    double sum = 0.0;
+    for (std::size_t n = b; n < b + block; ++n) sum += static_cast<double>(bus[n]) * bus[n];
+    power.push_back(sum / block);
+  }
+  if (power.empty()) return 0.0;
+  const double loudest = *std::max_element(power.begin(), power.end());
+  double sum = 0.0;
+  int count = 0;
+  for (double p : power)
+    if (p > loudest * 1e-3) {
+      sum += p;
+      ++count;
+    }
+  return count ? std::sqrt(sum / count) : 0.0;
+}
+
 }  // namespace
 
 Song parseSong(const std::string& text) {
@@ -298,10 +319,12 @@ Render renderSong(const Song& song) {
   std::vector<float> left(total, 0.0f), right(total, 0.0f), reverbIn(total, 0.0f), delayIn(total, 0.0f);
   std::vector<float> bus(total);
   std::uint32_t seed = 1;
+  std::vector<std::pair<std::string, double>> parts;
   for (const auto& [name, notes] : songEvents(song)) {
     const Instrument& inst = song.instruments.at(name);
     std::fill(bus.begin(), bus.end(), 0.0f);
     for (const auto& ev : notes) renderNote(inst, ev, bus, seed++);
+    parts.emplace_back(name, activeRms(bus, loop));
     const double angle = (inst.pan + 1.0) * std::numbers::pi / 4.0;
     const auto gl = static_cast<float>(std::cos(angle)), gr = static_cast<float>(std::sin(angle));
     const auto lag = static_cast<std::size_t>(inst.wide * kSampleRate / 1000.0);
@@ -356,6 +379,7 @@ Render renderSong(const Song& song) {
   const double ceiling = dbToGain(-1.5);
   for (float& s : out.samples) s = static_cast<float>(softClip(s * gain, 0.7, ceiling));
   out.loudness = integratedLoudness(out.samples, 2, kSampleRate);
+  for (auto& [name, rms] : parts) out.partRms.emplace_back(name, rms * gain);
   const auto lv = measureLevels(out.samples);
   out.peak = lv.peak;
   out.rms = lv.rms;

@@ -73,6 +73,7 @@ struct Render {
   double peak = 0.0;      // linear
   double rms = 0.0;       // linear
   double tailResidue = 0.0;  // level of the tail where it was cut, relative to peak
+  std::vector<std::pair<std::string, double>> partRms;  // each instrument's level after normalising, for balancing
 };
 
 // Renders one loop of the song: tails beyond its end are added onto its start,
