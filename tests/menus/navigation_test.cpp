@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -378,6 +379,36 @@ TEST(MoreGames, OpensOnlyWebAddresses) {
     EXPECT_EQ(h.openedUrls.size(), c.opened ? 1u : 0u);
     EXPECT_EQ(h.console.contains("more games"), !c.opened) << "a refused address is reported";
     EXPECT_EQ(h.played(), std::vector<std::string>{kButtonSound});
+  }
+}
+
+}  // namespace
+}  // namespace hs::test
+
+namespace hs::test {
+namespace {
+
+// The menus never hide a level: reached from it, the world select shows the
+// frozen level above its backdrop, unless a resume lifted the backdrop again.
+TEST(Navigation, MenusOverAFrozenLevel) {
+  for (bool resumed : {false, true}) {
+    SCOPED_TRACE(resumed ? "resumed once" : "never resumed");
+    Harness h;
+    walkTo(h, kPaused);
+    Game& g = h.g();
+    if (resumed) {
+      tapWidget(h, g.resumeButton);
+      tapWidget(h, g.pauseButton);
+    }
+    tapWidget(h, g.menuButton);
+    ASSERT_EQ(g.gameState, kWorldSelect);
+    std::vector<std::string> order;
+    h.scene.forEach([&](const Node& n, int) { order.push_back(n.name); });
+    auto at = [&](const char* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+    EXPECT_TRUE(h.obj(g.menuBackdrop).visible);
+    EXPECT_TRUE(h.obj(g.player.obj).visible);
+    EXPECT_EQ(at("menuBackdrop") > at("player"), resumed);
+    EXPECT_LT(at("menuBackdrop"), at("worldButton1")) << "the new buttons are above all";
   }
 }
 
