@@ -271,7 +271,11 @@ void loadLevel(Game& g, int n) {
     // The level start runs again every frame while levelRunning stays 0: say why once.
     if (!g.levelFaultReported[n]) {
       g.levelFaultReported[n] = true;
-      std::string why = g.levelFault[n].empty() ? "it has no description" : g.levelFault[n];
+      // The reader printed every fault already; name the first and count the rest.
+      const std::string& all = g.levelFault[n];
+      std::string why = all.empty() ? "it has no description" : all.substr(0, all.find('\n'));
+      const auto more = std::count(all.begin(), all.end(), '\n');
+      if (more > 0) why += " (and " + std::to_string(more) + " more)";
       g.console.print("level " + std::to_string(n) + " cannot be played: " + why);
     }
     return;
