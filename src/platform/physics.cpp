@@ -44,6 +44,16 @@ std::vector<Vec2> boxOutline(double w, double h, bool cut) {
   return {{-hw, -hh}, {hw, -hh}, {hw, hh - c}, {hw - c, hh}, {-hw + c, hh}, {-hw, hh - c}};
 }
 
+// Box2D 2.4 leaves a dynamic body without density massless, and a massless body
+// ignores gravity; the game's density-0 bodies fall like any other, with unit mass.
+void keepMass(b2Body* body) {
+  if (body->GetType() != b2_dynamicBody || body->GetMass() > 0) return;
+  b2MassData md;
+  body->GetMassData(&md);
+  md.mass = 1;
+  body->SetMassData(&md);
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl : b2ContactListener {
@@ -121,6 +131,7 @@ void PhysicsWorld::addBody(NodeId id, const BodyDef& def) {
     fd.isSensor = def.sensor;
     body->CreateFixture(&fd);
   }
+  keepMass(body);
 
   Impl::Rec rec;
   rec.body = body;
@@ -149,9 +160,14 @@ void PhysicsWorld::setVelocity(NodeId id, double vx, double vy) {
 }
 
 void PhysicsWorld::applyForce(NodeId id, double fx, double fy, double px, double py) {
-  if (Impl::Rec* r = impl_->find(id))
-    r->body->ApplyForce(b2Vec2(static_cast<float>(fx), static_cast<float>(fy)),
-                        b2Vec2(static_cast<float>(px / kM), static_cast<float>(py / kM)), true);
+  if (Impl::Rec* r = impl_->find(id)) {
+    // The point is taken where the game sees the object: a body that has not yet
+    // followed a move of its object would otherwise get a torque from the gap.
+    const Node& n = impl_->scene[id];
+    b2Vec2 at = r->body->GetPosition() +
+                b2Vec2(static_cast<float>((px - n.x) / kM), static_cast<float>((py - n.y) / kM));
+    r->body->ApplyForce(b2Vec2(static_cast<float>(fx), static_cast<float>(fy)), at, true);
+  }
 }
 
 void PhysicsWorld::applyTorque(NodeId id, double torque) {
@@ -166,6 +182,7 @@ void PhysicsWorld::setSensor(NodeId id, bool sensor) {
 void PhysicsWorld::setFixedRotation(NodeId id, bool fixed) {
   if (Impl::Rec* r = impl_->find(id)) {
     r->body->SetFixedRotation(fixed);
+    keepMass(r->body);
     r->turns = r->body->GetType() == b2_dynamicBody && !fixed;
   }
 }
