@@ -1,8 +1,6 @@
 #pragma once
 // Hunger: the energy bar and the meat that refills it.
 
-#include <string>
-
 #include "platform/scene.h"
 
 namespace hs {
@@ -21,7 +19,7 @@ struct Item {  // a piece of meat
 };
 
 void updateEnergybar(Game& g);
-/// The bar's picture for `health`; empty for 0 or less (the image stays).
-std::string energyBarImage(int health);
+/// The bar's picture for `health`; nullptr for 0 or less (the image stays).
+const char* energyBarImage(int health);
 
 }  // namespace hs
