@@ -414,3 +414,25 @@ TEST(Navigation, MenusOverAFrozenLevel) {
 
 }  // namespace
 }  // namespace hs::test
+
+namespace hs::test {
+namespace {
+
+// An add always follows a remove in the menus; should a way into a level ever
+// skip the remove, the add must still leave one set of buttons, not two.
+TEST(Navigation, AddingTwiceLeavesOneSetOfButtons) {
+  Harness h;
+  toTitle(h);
+  Game& g = h.g();
+  const std::size_t live = h.scene.liveCount();
+  addTitleScreen(g);
+  addWorldScreen(g);
+  addLevelScreen(g);
+  EXPECT_EQ(h.scene.liveCount(), live);
+  int levelButtons = 0;
+  h.scene.forEach([&](const Node& n, int) { levelButtons += n.name.rfind("levelButton", 0) == 0; });
+  EXPECT_EQ(levelButtons, 10);
+}
+
+}  // namespace
+}  // namespace hs::test
