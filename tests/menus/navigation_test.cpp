@@ -266,12 +266,22 @@ TEST(Navigation, UnhandledBackOnTheTitleQuits) {
 }
 
 TEST(Navigation, SuspendOutsidePlayChangesNothing) {
-  const int states[] = {kTitle, kCredits, kWorldSelect, kLevelSelect1, kLevelSelect2, kLevelSelect3, kPaused};
+  const int states[] = {kTitle,        kCredits, kWorldSelect,  kLevelSelect1,
+                        kLevelSelect2, kLevelSelect3, kPaused, kStageComplete};
   for (int state : states) {
     SCOPED_TRACE(testing::Message() << "state " << state);
     Harness h({{"a", 30}});
-    walkTo(h, state, state == kLevelSelect2 ? 2 : state == kLevelSelect3 ? 3 : 1);
     Game& g = h.g();
+    if (state == kStageComplete) {
+      walkTo(h, kPlaying);
+      Node& cave = h.obj(g.caveExit);
+      cave.x = h.obj(g.player.obj).x;
+      cave.y = h.obj(g.player.obj).y;
+      h.tick();
+      ASSERT_EQ(g.gameState, kStageComplete);
+    } else {
+      walkTo(h, state, state == kLevelSelect2 ? 2 : state == kLevelSelect3 ? 3 : 1);
+    }
     const bool running = h.physics.running();
     const std::string pauseImage = h.obj(g.pauseButton).image;
     h.audio.clear();
