@@ -77,7 +77,7 @@ def _blood():
 
 
 def _melt(art_dir):
-    trex = frame_body(os.path.join(art_dir, "sets", "trex.svg"), "TRexL1")
+    trex = frame_body(os.path.join(art_dir, "sets", "trex.svg"), "TRexL1", "rex-")
     out = {}
     for n in range(1, 11):
         t = n / 10.0
@@ -144,6 +144,27 @@ def _textbuttons():
     return out
 
 
+def _title(art_dir):
+    sets = os.path.join(art_dir, "sets")
+    return {"title1": dict(
+        man=frame_body(os.path.join(sets, "caveman.svg"), "manR1", "man-"),
+        hammer=frame_body(os.path.join(sets, "hammer.svg"), "hammer1", "ham-"),
+        raptor=frame_body(os.path.join(sets, "raptor.svg"), "6RaptorL2", "rap-"))}
+
+
+def _stagecomplete(art_dir):
+    return {"stagecomplete1": dict(
+        man=frame_body(os.path.join(art_dir, "sets", "caveman.svg"), "manRJ1", "man-"),
+        meat=svg_body(os.path.join(art_dir, "svg", "meat1.svg"), "meat-"))}
+
+
+def _credits(art_dir):
+    sets = os.path.join(art_dir, "sets")
+    return {"credits": dict(
+        man=frame_body(os.path.join(sets, "caveman.svg"), "manRJ1", "man-"),
+        bronto=frame_body(os.path.join(sets, "bronto.svg"), "brontoL1", "bro-"))}
+
+
 # series name -> (template file, members)
 def series_table(art_dir):
     return {
@@ -154,11 +175,19 @@ def series_table(art_dir):
         "worldbutton": ("worldbutton.svg", _worldbuttons),
         "worldtitle": ("worldtitle.svg", _worldtitles),
         "textbutton": ("textbutton.svg", _textbuttons),
+        "title": ("title.svg", lambda: _title(art_dir)),
+        "stagecomplete": ("stagecomplete.svg", lambda: _stagecomplete(art_dir)),
+        "credits": ("credits.svg", lambda: _credits(art_dir)),
     }
 
 
 # Extra sources a series reads besides its template.
-SERIES_DEPENDS = {"melt": ["sets/trex.svg"]}
+SERIES_DEPENDS = {
+    "melt": ["sets/trex.svg"],
+    "title": ["sets/caveman.svg", "sets/hammer.svg", "sets/raptor.svg"],
+    "stagecomplete": ["sets/caveman.svg", "svg/meat1.svg"],
+    "credits": ["sets/caveman.svg", "sets/bronto.svg"],
+}
 
 
 # --- layered sets ----------------------------------------------------------
@@ -191,10 +220,31 @@ def frame_tree(path, name):
     return root
 
 
-def frame_body(path, name):
-    """The inside of one frame, for embedding in a template."""
-    root = frame_tree(path, name)
+def _inside(root, prefix):
+    """The children of an <svg>, for embedding in a template. With a prefix, ids
+    and class names are renamed so that several pictures can share one file."""
+    if prefix:
+        for el in root.iter():
+            if el.get("id"):
+                el.set("id", prefix + el.get("id"))
+            if el.get("class"):
+                el.set("class", " ".join(prefix + c for c in el.get("class").split()))
+            for key, val in list(el.attrib.items()):
+                if key in ("href", "{%s}href" % XLINK_NS) and val.startswith("#"):
+                    el.set(key, "#" + prefix + val[1:])
+                elif "url(#" in val:
+                    el.set(key, val.replace("url(#", "url(#" + prefix))
+            if el.tag == "{%s}style" % SVG_NS and el.text:
+                el.text = re.sub(r"\.([A-Za-z][\w-]*)", r"." + prefix + r"\1", el.text)
     return "".join(ET.tostring(c, encoding="unicode") for c in root)
+
+
+def frame_body(path, name, prefix=""):
+    return _inside(frame_tree(path, name), prefix)
+
+
+def svg_body(path, prefix=""):
+    return _inside(ET.parse(path).getroot(), prefix)
 
 
 def write(path, text):
