@@ -1,0 +1,39 @@
+#!/bin/sh
+# Takes the screenshots in this folder from a build of the game.
+# usage: docs/screenshots/take.sh BUILD_DIR   (the build's assets must include levels/)
+set -e
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+shot() {  # shot NAME [game options...]
+  name=$1; shift
+  rm -rf "$work/save"; mkdir "$work/save"
+  "$build/hammerstone" --headless --assets "$build/assets" --window-scale 2 \
+    --save-dir "$work/save" --screenshot "$here/$name.png" "$@" >/dev/null 2>&1
+}
+
+printf '10 tap 380 280\n60 end\n' > "$work/world.replay"
+printf '10 tap 380 280\n20 tap 120 180\n60 end\n' > "$work/levels.replay"
+printf '60 tap 450 30\n70 end\n' > "$work/pause.replay"
+levels=$(cd "$here/../../levels/replays" && pwd)
+grep -v ' end$' "$levels/level01.replay" > "$work/stage.replay"
+echo '600 end' >> "$work/stage.replay"
+grep -v ' end$' "$levels/level01.replay" > "$work/play.replay"
+echo '250 end' >> "$work/play.replay"
+
+shot title --frames 60
+shot world-select --replay "$work/world.replay"
+shot level-select --replay "$work/levels.replay"
+shot level01 --level 1 --replay "$work/play.replay"
+shot pause --level 1 --replay "$work/pause.replay"
+shot stage-complete --level 1 --replay "$work/stage.replay"
+# One level of each world, where its replay exists.
+for n in 11 21; do
+  if [ -f "$levels/level$n.replay" ]; then
+    grep -v ' end$' "$levels/level$n.replay" > "$work/l$n.replay"
+    echo '250 end' >> "$work/l$n.replay"
+    shot "level$n" --level "$n" --replay "$work/l$n.replay"
+  fi
+done
