@@ -25,6 +25,9 @@ constexpr std::initializer_list<const char*> kTopTextures = {"ground3000.png", "
 constexpr std::initializer_list<const char*> kBlockPictures = {"ending1.png", "ending2.png", "ending3.png",
                                                                "ending4.png", "ending5.png", "ending6.png"};
 
+// Faults printed per file at start-up; levelFault keeps them all.
+constexpr std::size_t kFaultsShown = 20;
+
 // A level file that large is not a level file; refuse it before reading it whole.
 constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
 
@@ -32,6 +35,8 @@ std::string number(double v) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
   char buf[32];
+  // Whole numbers in full (100000, not 1e+05), others in their shortest exact form.
+  if (v == std::floor(v) && std::abs(v) < 1e15) return std::to_string(static_cast<long long>(v));
   auto r = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
@@ -97,11 +102,24 @@ struct Place {
 };
 
 // Typed reads of one value; each reports its own fault and says whether it took.
-bool readNumber(Place& p, const std::string& name, const json& v, double& out, bool nonNegative = false) {
-  const char* rule = nonNegative ? "a finite number >= 0" : "a finite number";
+// The physics engine aborts on positions it cannot hold, so places and sizes are
+// kept to a range far beyond any level (the longest is about 30 screens).
+constexpr double kFarthest = 100000;
+// A step this long leaves the world at once; a longer one only risks overflow.
+constexpr double kLongestWay = 1000;
+
+enum class Range { Any, Place, Size, Way };
+
+bool readNumber(Place& p, const std::string& name, const json& v, double& out, Range range = Range::Any) {
+  double lo = -HUGE_VAL, hi = HUGE_VAL;
+  std::string rule = "a finite number";
+  if (range == Range::Place) lo = -kFarthest, hi = kFarthest;
+  if (range == Range::Size) lo = 0, hi = kFarthest;
+  if (range == Range::Way) lo = -kLongestWay, hi = kLongestWay;
+  if (range != Range::Any) rule += " from " + number(lo) + " to " + number(hi);
   if (!v.is_number()) return p.field(name, v, rule), false;
   const double d = v.get<double>();
-  if (!std::isfinite(d) || (nonNegative && d < 0)) return p.field(name, v, rule), false;
+  if (!std::isfinite(d) || d < lo || d > hi) return p.field(name, v, rule), false;
   out = d;
   return true;
 }
@@ -186,20 +204,20 @@ bool readShape(Place& p, const json& o, double offsetX, double offsetY, Shape& s
     return false;
   }
   bool ok = true;
-  auto get = [&](const char* name, double& out, bool needed, bool nonNegative) {
+  auto get = [&](const char* name, double& out, bool needed, Range range) {
     auto it = o.find(name);
     if (it == o.end()) {
       if (needed) p.missing(name, "a finite number"), ok = false;
       return;
     }
-    ok = readNumber(p, name, *it, out, nonNegative) && ok;
+    ok = readNumber(p, name, *it, out, range) && ok;
   };
   double x = 0, y = 0, w = 0, h = 0, rotation = 0;
-  get("x", x, true, false);
-  get("y", y, true, false);
-  get("width", w, false, true);
-  get("height", h, false, true);
-  get("rotation", rotation, false, false);
+  get("x", x, true, Range::Place);
+  get("y", y, true, Range::Place);
+  get("width", w, false, Range::Size);
+  get("height", h, false, Range::Size);
+  get("rotation", rotation, false, Range::Any);
   if (ok && rotation != 0) p.field("rotation", o["rotation"], "0 (a level has no turned objects)"), ok = false;
   auto pt = o.find("point");
   s.point = pt != o.end() && pt->is_boolean() && pt->get<bool>();
@@ -288,8 +306,8 @@ void readObjects(Reader& r, Layer layer, const json& l, LevelDescription& d, std
   double offsetX = 0, offsetY = 0;
   {
     Place lp{r, "layer '" + std::string(lname) + "'"};
-    if (auto o = l.find("offsetx"); o != l.end()) readNumber(lp, "offsetx", *o, offsetX);
-    if (auto o = l.find("offsety"); o != l.end()) readNumber(lp, "offsety", *o, offsetY);
+    if (auto o = l.find("offsetx"); o != l.end()) readNumber(lp, "offsetx", *o, offsetX, Range::Place);
+    if (auto o = l.find("offsety"); o != l.end()) readNumber(lp, "offsety", *o, offsetY, Range::Place);
   }
 
   std::vector<std::pair<std::string, const json*>> props;
@@ -356,7 +374,7 @@ void readObjects(Reader& r, Layer layer, const json& l, LevelDescription& d, std
         }
         EnemySlot e;  // unset fields take the defaults of the Enemy class
         if (const json* f = property(props, "health")) readNumber(p, "health", *f, e.health);
-        if (const json* f = property(props, "way")) readNumber(p, "way", *f, e.way);
+        if (const json* f = property(props, "way")) readNumber(p, "way", *f, e.way, Range::Way);
         if (const json* f = property(props, "fly")) readInt(p, "fly", *f, 0, 3, e.fly, "0..3");
         if (const json* f = property(props, "look")) {
           if (readInt(p, "look", *f, 0, 14, e.look, "0..9 or 11..14") && e.look == 10)
@@ -558,10 +576,13 @@ void readLevels(Game& g, const std::string& levelsDir) {
       continue;
     }
     g.levelFault[n].clear();
-    for (const std::string& f : r.faults) {
-      g.console.print(f);
-      g.levelFault[n] += (g.levelFault[n].empty() ? "" : "\n") + f;
+    for (std::size_t i = 0; i < r.faults.size(); ++i) {
+      // A mangled file can hold thousands of faults; the first few tell the story.
+      if (i < kFaultsShown) g.console.print(r.faults[i]);
+      g.levelFault[n] += (i == 0 ? "" : "\n") + r.faults[i];
     }
+    if (r.faults.size() > kFaultsShown)
+      g.console.print(path + ": " + std::to_string(r.faults.size() - kFaultsShown) + " more faults");
   }
   if (missing.empty()) return;
   // One line for all missing files, with runs folded: "levels 2..7, 9, 11..30".

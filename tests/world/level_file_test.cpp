@@ -219,7 +219,13 @@ const std::vector<Broken>& brokenFiles() {
       {"ObjectNotAnObject", [](json& m) { layerOf(m, "water")["objects"].push_back(7); },
        {"object #2 (water): is 7, must be an object"}},
       {"NegativeWidth", [](json& m) { objectOf(m, "ground", 0)["width"] = -5; },
-       {"object 1 (ground): field 'width' is -5, must be a finite number >= 0"}},
+       {"object 1 (ground): field 'width' is -5, must be a finite number from 0 to 100000"}},
+      {"FarOut", [](json& m) { objectOf(m, "ground", 1)["x"] = 1e300; },
+       {"object 2 (ground): field 'x' is 1e+300, must be a finite number from -100000 to 100000"}},
+      {"OffsetFarOut", [](json& m) { layerOf(m, "items")["offsety"] = -2e5; },
+       {"layer 'items': field 'offsety' is -200000, must be a finite number from -100000 to 100000"}},
+      {"WayTooLong", [](json& m) { propOf(objectOf(m, "enemies", 0), "way") = 1e9; },
+       {"object 10 (enemies): field 'way' is 1000000000, must be a finite number from -1000 to 1000"}},
       {"WrongType", [](json& m) { objectOf(m, "ground", 1)["y"] = "250"; },
        {"object 2 (ground): field 'y' is \"250\", must be a finite number"}},
       {"MissingX", [](json& m) { objectOf(m, "water", 0).erase("x"); }, {"object 3 (water): field 'x' is missing"}},
@@ -420,9 +426,21 @@ TEST_F(LevelDirectory, ReadsGoodFilesAndSaysWhyTheOthersAreNotPlayable) {
     if (l.find("level 3") != std::string::npos) said.push_back(l);
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0],
-            "level 3 cannot be played: " + file3 + ": object 1 (ground): field 'width' is -1, must be a finite number >= 0 "
-            "(and 1 more)");
+            "level 3 cannot be played: " + file3 +
+                ": object 1 (ground): field 'width' is -1, must be a finite number from 0 to 100000 (and 1 more)");
   EXPECT_EQ(g.levelRunning, 0);
+}
+
+TEST_F(LevelDirectory, AFileFullOfFaultsKeepsTheConsoleShort) {
+  json m = goodMap();
+  for (int k = 0; k < 500; ++k) layerOf(m, "water")["objects"].push_back(point(1000 + k, 0, 0));
+  write("level01.tmj", m.dump());
+  h.console.lines.clear();
+  readLevels(h.g(), dir.string());
+  // 501 faults: the count, then a point in water for every one of the 500.
+  EXPECT_EQ(std::count(h.g().levelFault[1].begin(), h.g().levelFault[1].end(), '\n'), 500);
+  ASSERT_EQ(h.console.lines.size(), 22u);
+  EXPECT_EQ(h.console.lines[20], (dir / "level01.tmj").string() + ": 481 more faults");
 }
 
 TEST_F(LevelDirectory, AFolderWithoutLevelsIsOneLine) {
