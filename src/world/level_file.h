@@ -15,13 +15,17 @@ struct LevelReadResult {
   bool ok() const { return faults.empty(); }
 };
 
-/// `name` is used in messages (usually the path).
+/// Reads one Tiled map (JSON) and checks it against the pools' limits. `name` is
+/// used in messages (usually the path). Never throws: any text at all gives
+/// either a description or a list of faults.
 LevelReadResult parseLevel(const std::string& text, const std::string& name);
+/// As parseLevel, from a file; an unreadable file is one fault.
 LevelReadResult readLevelFile(const std::string& path);
 
 struct Game;
-/// Reads levels/level01.tmj .. level30.tmj under `levelsDir` into the game; a
-/// missing or faulty file leaves its level unplayable, with one message per fault.
+/// Reads level01.tmj .. level30.tmj under `levelsDir` into g.levels. A good file
+/// makes its level ready; a faulty one leaves it unplayable with its faults in
+/// g.levelFault (printed, at most 20 a file); missing files are one line in all.
 void readLevels(Game& g, const std::string& levelsDir);
 
 }  // namespace hs

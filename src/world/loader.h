@@ -5,8 +5,12 @@ namespace hs {
 
 struct Game;
 
+/// The level start: resets what all levels share and runs the loader of
+/// currentLevel. Leaves levelRunning 1 and the world running, or, for a level
+/// that is not ready (or a number outside 1..30), levelRunning 0.
 void levelLoad1function(Game& g);
-/// The common load of one level's description; `n` is 1..30.
+/// The common load of one level's description; `n` is 1..30. A level whose file
+/// was missing or faulty loads nothing; its fault goes to the console once.
 void loadLevel(Game& g, int n);
 void loadLevel1(Game& g);
 void loadLevel2(Game& g);
