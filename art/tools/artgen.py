@@ -248,13 +248,6 @@ def svg_body(path, prefix=""):
 
 
 def write(path, text):
-    # Leave an unchanged file alone so that its image is not rendered again.
-    try:
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except OSError:
-        pass
     os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
         f.write(text)
