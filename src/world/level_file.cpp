@@ -162,7 +162,7 @@ bool properties(Place& p, const json& holder, std::vector<std::pair<std::string,
     }
     const std::string name = prop["name"].get<std::string>();
     if (std::any_of(out.begin(), out.end(), [&](const auto& e) { return e.first == name; })) {
-      p.fault("property '" + name + "' is given twice");
+      p.fault(std::string(p.where.empty() ? "map property '" : "property '") + name + "' is given twice");
       continue;
     }
     out.emplace_back(name, &prop["value"]);
@@ -173,7 +173,9 @@ bool properties(Place& p, const json& holder, std::vector<std::pair<std::string,
 void unknownProperties(Place& p, const std::vector<std::pair<std::string, const json*>>& props,
                        std::initializer_list<const char*> names) {
   for (const auto& [name, v] : props)
-    if (!known(names, name)) p.fault("unknown property '" + name + "' (" + oneOf(names) + ")");
+    if (!known(names, name))
+      p.fault(std::string(p.where.empty() ? "unknown map property '" : "unknown property '") + name + "'" +
+              (names.size() ? " (" + oneOf(names) + ")" : std::string(" (it takes none)")));
 }
 
 const json* property(const std::vector<std::pair<std::string, const json*>>& props, const char* name) {
