@@ -1,6 +1,7 @@
-// Level 1 lost to each of its enemy kinds and to hunger, in the real binary: each
-// replay of levels/replays/level01-lost-*.replay is played headless from a fresh
-// save, and the game context it dumps at its end tells what killed the caveman.
+// Level 1 lost to each of its enemy kinds and to hunger, and won at the cave, in
+// the real binary: each replay of levels/replays/level01*.replay is played
+// headless from a fresh save, and the game context it dumps at its end tells
+// what killed the caveman, or where he ended.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -109,5 +110,18 @@ INSTANTIATE_TEST_SUITE_P(Replays, LevelOneLost,
                            n = n.substr(std::string("level01-lost-").size());
                            return n.substr(0, n.find('.'));
                          });
+
+TEST(Replays, LevelOneIsWonAtTheCave) {
+  Played r = play(std::string(HS_SOURCE_DIR) + "/levels/replays/level01.replay", "won");
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_TRUE(r.dump.is_object()) << r.out;
+  EXPECT_EQ(r.dump["state"]["gameState"], -10);
+  EXPECT_EQ(r.dump["state"]["maxlevel"], 2);
+  EXPECT_EQ(r.dump["player"]["health"], 1);
+  const json& man = r.dump["player"]["object"];
+  const json& cave = r.dump["caveExit"];
+  EXPECT_LT(std::abs(man["x"].get<double>() - cave["x"].get<double>()), 0.1 * 85 + 10);
+  EXPECT_LT(std::abs(man["y"].get<double>() - cave["y"].get<double>()), 0.1 * 85 + 19.5);
+}
 
 }  // namespace
