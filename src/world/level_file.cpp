@@ -242,7 +242,8 @@ bool fixedSize(Place& p, const json& o, const Shape& s, double w, double h, cons
 
 std::string objectName(const json& o, const char* layer, std::size_t index) {
   auto it = o.find("id");
-  if (it != o.end() && it->is_number_integer()) return "object " + std::to_string(it->get<long long>()) + " (" + layer + ")";
+  if (it != o.end() && it->is_number_integer())
+    return "object " + std::to_string(it->get<long long>()) + " (" + layer + ")";
   return "object #" + std::to_string(index + 1) + " (" + layer + ")";
 }
 
@@ -260,7 +261,8 @@ void readMap(Reader& r, const json& root, LevelDescription& d) {
   if (const json* v = property(props, "energyBarOn")) readFlag(map, "energyBarOn", *v, d.energyBarOn);
   if (const json* v = property(props, "verticalScroll")) readFlag(map, "verticalScroll", *v, d.verticalScroll);
   if (const json* v = property(props, "diamondBodies")) readFlag(map, "diamondBodies", *v, d.diamondBodies);
-  if (const json* v = property(props, "backdropImage")) readImage(map, "backdropImage", *v, kBackdrops, d.backdropImage);
+  if (const json* v = property(props, "backdropImage"))
+    readImage(map, "backdropImage", *v, kBackdrops, d.backdropImage);
   if (const json* v = property(props, "groundTexture"))
     readImage(map, "groundTexture", *v, kGroundTextures, d.groundTexture);
   if (const json* v = property(props, "topTexture")) readImage(map, "topTexture", *v, kTopTextures, d.topTexture);
@@ -426,8 +428,8 @@ void checkEnemySlots(Reader& r, const std::vector<EnemyEntry>& enemies, LevelDes
     if (!bySlot[k]) missing += (missing.empty() ? "" : ", ") + std::to_string(k);
   if (!missing.empty()) {
     const bool one = missing.find(',') == std::string::npos;
-    r.fileFault("layer 'enemies': " + std::string(one ? "slot " : "slots ") + missing +
-                (one ? " is" : " are") + " not given; a level gives all 20 slots (a point for each spare one) or none");
+    r.fileFault("layer 'enemies': " + std::string(one ? "slot " : "slots ") + missing + (one ? " is" : " are") +
+                " not given; a level gives all 20 slots (a point for each spare one) or none");
   }
   int firstSpare = 0;
   for (int k = 1; k <= 20; ++k) {
@@ -483,7 +485,8 @@ LevelReadResult parseChecked(const std::string& text, const std::string& name) {
       if (seen[k]) {
         r.fileFault("layer '" + lname + "' is given twice");
       } else if (l.value("type", json("")) != "objectgroup") {
-        r.fileFault("layer '" + lname + "' is a " + shown(l.value("type", json(""))) + " layer, must be an object layer");
+        r.fileFault("layer '" + lname + "' is a " + shown(l.value("type", json(""))) +
+                    " layer, must be an object layer");
       } else {
         found[k] = &l;
       }

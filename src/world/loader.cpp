@@ -234,11 +234,11 @@ void commonLoad(Game& g, const LevelDescription& d) {
 }
 
 using Loader = void (*)(Game&);
-constexpr Loader kLoaders[kLevelCount] = {
-    loadLevel1,  loadLevel2,  loadLevel3,  loadLevel4,  loadLevel5,  loadLevel6,  loadLevel7,  loadLevel8,
-    loadLevel9,  loadLevel10, loadLevel11, loadLevel12, loadLevel13, loadLevel14, loadLevel15, loadLevel16,
-    loadLevel17, loadLevel18, loadLevel19, loadLevel20, loadLevel21, loadLevel22, loadLevel23, loadLevel24,
-    loadLevel25, loadLevel26, loadLevel27, loadLevel28, loadLevel29, loadLevel30};
+constexpr Loader kLoaders[kLevelCount] = {loadLevel1,  loadLevel2,  loadLevel3,  loadLevel4,  loadLevel5,  loadLevel6,
+                                          loadLevel7,  loadLevel8,  loadLevel9,  loadLevel10, loadLevel11, loadLevel12,
+                                          loadLevel13, loadLevel14, loadLevel15, loadLevel16, loadLevel17, loadLevel18,
+                                          loadLevel19, loadLevel20, loadLevel21, loadLevel22, loadLevel23, loadLevel24,
+                                          loadLevel25, loadLevel26, loadLevel27, loadLevel28, loadLevel29, loadLevel30};
 
 }  // namespace
 

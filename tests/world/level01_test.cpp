@@ -230,8 +230,8 @@ TEST(LevelOne, CanBePlayedToTheCave) {
     h.tick(events);
     if (before == 1 && h.g().levelRunning == 0) ++deaths;
   }
-  EXPECT_EQ(h.g().gameState, kStageComplete) << "at x " << h.obj(h.g().player.obj).x << " after " << deaths
-                                              << " deaths";
+  EXPECT_EQ(h.g().gameState, kStageComplete)
+      << "at x " << h.obj(h.g().player.obj).x << " after " << deaths << " deaths";
   EXPECT_EQ(deaths, 0);
   EXPECT_EQ(h.g().maxlevel, 2);
 

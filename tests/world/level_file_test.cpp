@@ -1,3 +1,5 @@
+#include "world/level_file.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "support/harness.h"
-#include "world/level_file.h"
 
 namespace hs::test {
 namespace {
@@ -25,8 +26,8 @@ json prop(const std::string& name, const char* type, json value) {
 }
 
 json rect(int id, double x, double y, double w, double h, json props = json::array()) {
-  json o = {{"id", id}, {"name", ""}, {"type", ""}, {"x", x}, {"y", y}, {"width", w}, {"height", h},
-            {"rotation", 0},  {"visible", true}};
+  json o = {{"id", id},   {"name", ""},  {"type", ""},    {"x", x},         {"y", y},
+            {"width", w}, {"height", h}, {"rotation", 0}, {"visible", true}};
   if (!props.empty()) o["properties"] = std::move(props);
   return o;
 }
@@ -47,10 +48,10 @@ json enemyProps(int slot) { return json::array({prop("slot", "int", slot)}); }
 // 10-29 enemies (slots 1-20, slots 1 and 2 placed), 30-31 markers.
 json goodMap() {
   json enemies = json::array();
-  enemies.push_back(rect(10, 500, 231, 70, 51,
-                         {prop("slot", "int", 1), prop("health", "float", 3), prop("way", "float", 2.5),
-                          prop("fly", "int", 0), prop("look", "int", 2), prop("shoots", "int", 2),
-                          prop("fixedHazard", "bool", true)}));
+  enemies.push_back(
+      rect(10, 500, 231, 70, 51,
+           {prop("slot", "int", 1), prop("health", "float", 3), prop("way", "float", 2.5), prop("fly", "int", 0),
+            prop("look", "int", 2), prop("shoots", "int", 2), prop("fixedHazard", "bool", true)}));
   enemies.push_back(rect(11, 700, 100, 30, 40, {prop("slot", "int", 2), prop("fly", "int", 1)}));
   for (int k = 3; k <= 20; ++k)
     enemies.push_back(point(9 + k, 40.0 * k, 600, {prop("slot", "int", k), prop("look", "int", 0)}));
@@ -66,8 +67,8 @@ json goodMap() {
       {"layers",
        {layer("ground", {rect(1, -100, 282, 1000, 198), rect(2, 960, 250, 440, 230)}),
         layer("water", {rect(3, 1000, 300, 96, 64)}),
-        layer("platforms", {rect(4, 617, 208.5, 46, 13, {prop("slot", "int", 2)}),
-                            point(5, 800, 150, {prop("slot", "int", 7)})}),
+        layer("platforms",
+              {rect(4, 617, 208.5, 46, 13, {prop("slot", "int", 2)}), point(5, 800, 150, {prop("slot", "int", 7)})}),
         layer("items", {rect(6, 507, 249, 26, 26)}), layer("enemies", enemies),
         layer("markers", {{{"id", 30}, {"name", "cave"}, {"x", 3872}, {"y", 177.5}, {"width", 85}, {"height", 85}},
                           {{"id", 31}, {"name", "playerStart"}, {"point", true}, {"x", 124.5}, {"y", 262.5}}})}}};
@@ -180,8 +181,8 @@ TEST(LevelFile, AnEmptyEnemyLayerLeavesTheSlotsAsTheyWere) {
 
 struct Broken {
   const char* name;
-  std::function<void(json&)> edit;  // applied to the good map
-  std::vector<std::string> faults;  // one part of each expected message, in order
+  std::function<void(json&)> edit;                   // applied to the good map
+  std::vector<std::string> faults;                   // one part of each expected message, in order
   std::function<void(std::string&)> text = nullptr;  // applied to the file's text instead
 };
 
@@ -197,9 +198,13 @@ const std::vector<Broken>& brokenFiles() {
       {"Empty", nullptr, {"not valid JSON"}, [](std::string& s) { s.clear(); }},
       {"NotJsonAtAll", nullptr, {"not valid JSON"}, [](std::string& s) { s = "\x89PNG\r\n\x1a\n garbage"; }},
       {"NaN", nullptr, {"not valid JSON"}, [](std::string& s) { replaceOnce(s, "\"x\":-100.0", "\"x\":NaN"); }},
-      {"DeeplyNested", nullptr, {"not a Tiled map"},
+      {"DeeplyNested",
+       nullptr,
+       {"not a Tiled map"},
        [](std::string& s) { s = std::string(100000, '[') + std::string(100000, ']'); }},
-      {"Infinite", nullptr, {"not valid JSON: number overflow parsing '1e999'"},
+      {"Infinite",
+       nullptr,
+       {"not valid JSON: number overflow parsing '1e999'"},
        [](std::string& s) { replaceOnce(s, "\"x\":-100.0", "\"x\":1e999"); }},
       {"TopLevelList", [](json& m) { m = json::array({m}); }, {"not a Tiled map"}},
       {"NoLayers", [](json& m) { m.erase("layers"); }, {"map field 'layers' is missing"}},
@@ -210,40 +215,58 @@ const std::vector<Broken>& brokenFiles() {
          ls.erase(std::remove_if(ls.begin(), ls.end(), [](const json& l) { return l["name"] == "water"; }), ls.end());
        },
        {"layer 'water' is missing"}},
-      {"TileLayer", [](json& m) { layerOf(m, "items")["type"] = "tilelayer"; },
+      {"TileLayer",
+       [](json& m) { layerOf(m, "items")["type"] = "tilelayer"; },
        {"layer 'items' is a \"tilelayer\" layer, must be an object layer"}},
-      {"LayerTwice", [](json& m) { m["layers"].push_back(layer("water", json::array())); },
+      {"LayerTwice",
+       [](json& m) { m["layers"].push_back(layer("water", json::array())); },
        {"layer 'water' is given twice"}},
-      {"ObjectsNotAList", [](json& m) { layerOf(m, "water")["objects"] = "none"; },
+      {"ObjectsNotAList",
+       [](json& m) { layerOf(m, "water")["objects"] = "none"; },
        {"layer 'water': field 'objects' is \"none\""}},
-      {"ObjectNotAnObject", [](json& m) { layerOf(m, "water")["objects"].push_back(7); },
+      {"ObjectNotAnObject",
+       [](json& m) { layerOf(m, "water")["objects"].push_back(7); },
        {"object #2 (water): is 7, must be an object"}},
-      {"NegativeWidth", [](json& m) { objectOf(m, "ground", 0)["width"] = -5; },
+      {"NegativeWidth",
+       [](json& m) { objectOf(m, "ground", 0)["width"] = -5; },
        {"object 1 (ground): field 'width' is -5, must be a finite number from 0 to 100000"}},
-      {"FarOut", [](json& m) { objectOf(m, "ground", 1)["x"] = 1e300; },
+      {"FarOut",
+       [](json& m) { objectOf(m, "ground", 1)["x"] = 1e300; },
        {"object 2 (ground): field 'x' is 1e+300, must be a finite number from -100000 to 100000"}},
-      {"OffsetFarOut", [](json& m) { layerOf(m, "items")["offsety"] = -2e5; },
+      {"OffsetFarOut",
+       [](json& m) { layerOf(m, "items")["offsety"] = -2e5; },
        {"layer 'items': field 'offsety' is -200000, must be a finite number from -100000 to 100000"}},
-      {"WayTooLong", [](json& m) { propOf(objectOf(m, "enemies", 0), "way") = 1e9; },
+      {"WayTooLong",
+       [](json& m) { propOf(objectOf(m, "enemies", 0), "way") = 1e9; },
        {"object 10 (enemies): field 'way' is 1000000000, must be a finite number from -1000 to 1000"}},
-      {"WrongType", [](json& m) { objectOf(m, "ground", 1)["y"] = "250"; },
+      {"WrongType",
+       [](json& m) { objectOf(m, "ground", 1)["y"] = "250"; },
        {"object 2 (ground): field 'y' is \"250\", must be a finite number"}},
       {"MissingX", [](json& m) { objectOf(m, "water", 0).erase("x"); }, {"object 3 (water): field 'x' is missing"}},
-      {"Turned", [](json& m) { objectOf(m, "ground", 0)["rotation"] = 30; },
+      {"Turned",
+       [](json& m) { objectOf(m, "ground", 0)["rotation"] = 30; },
        {"object 1 (ground): field 'rotation' is 30, must be 0"}},
-      {"Ellipse", [](json& m) { objectOf(m, "ground", 1)["ellipse"] = true; },
+      {"Ellipse",
+       [](json& m) { objectOf(m, "ground", 1)["ellipse"] = true; },
        {"object 2 (ground): is an ellipse object, must be a rectangle"}},
-      {"Polygon", [](json& m) { objectOf(m, "items", 0)["polygon"] = json::array({{{"x", 0}, {"y", 0}}}); },
+      {"Polygon",
+       [](json& m) {
+         objectOf(m, "items", 0)["polygon"] = json::array({{{"x", 0}, {"y", 0}}});
+       },
        {"object 6 (items): is a polygon object"}},
-      {"Template", [](json& m) { objectOf(m, "items", 0)["template"] = "meat.tx"; },
+      {"Template",
+       [](json& m) { objectOf(m, "items", 0)["template"] = "meat.tx"; },
        {"object 6 (items): is an instance of template \"meat.tx\""}},
-      {"GroundPoint", [](json& m) { objectOf(m, "ground", 1)["point"] = true; },
+      {"GroundPoint",
+       [](json& m) { objectOf(m, "ground", 1)["point"] = true; },
        {"object 2 (ground): is a point, must be a rectangle"}},
-      {"NoGround", [](json& m) { layerOf(m, "ground")["objects"] = json::array(); },
+      {"NoGround",
+       [](json& m) { layerOf(m, "ground")["objects"] = json::array(); },
        {"layer 'ground' has no objects, must have 1..20"}},
       {"TooManyGroundBlocks",
        [](json& m) {
-         for (int k = 0; k < 19; ++k) layerOf(m, "ground")["objects"].push_back(rect(100 + k, 2000 + 50 * k, 250, 40, 40));
+         for (int k = 0; k < 19; ++k)
+           layerOf(m, "ground")["objects"].push_back(rect(100 + k, 2000 + 50 * k, 250, 40, 40));
        },
        {"layer 'ground' has 21 objects, must have at most 20"}},
       {"TooMuchWater",
@@ -256,34 +279,48 @@ const std::vector<Broken>& brokenFiles() {
          for (int k = 0; k < 20; ++k) layerOf(m, "items")["objects"].push_back(point(100 + k, 10 * k, 10));
        },
        {"layer 'items' has 21 objects, must have at most 20"}},
-      {"ItemOfAnotherSize", [](json& m) { objectOf(m, "items", 0)["width"] = 20; },
+      {"ItemOfAnotherSize",
+       [](json& m) { objectOf(m, "items", 0)["width"] = 20; },
        {"object 6 (items): field 'width' is 20, must be 26 x 26"}},
-      {"PlatformSlotTwice", [](json& m) { propOf(objectOf(m, "platforms", 1), "slot") = 2; },
+      {"PlatformSlotTwice",
+       [](json& m) { propOf(objectOf(m, "platforms", 1), "slot") = 2; },
        {"object 5 (platforms): field 'slot' is 2, must be a slot no other platform has (object 4 (platforms) has it)"}},
-      {"PlatformSlotOutOfRange", [](json& m) { propOf(objectOf(m, "platforms", 0), "slot") = 21; },
+      {"PlatformSlotOutOfRange",
+       [](json& m) { propOf(objectOf(m, "platforms", 0), "slot") = 21; },
        {"object 4 (platforms): field 'slot' is 21, must be 1..20"}},
-      {"PlatformWithoutSlot", [](json& m) { objectOf(m, "platforms", 1).erase("properties"); },
+      {"PlatformWithoutSlot",
+       [](json& m) { objectOf(m, "platforms", 1).erase("properties"); },
        {"object 5 (platforms): field 'slot' is missing"}},
-      {"FlyOutOfRange", [](json& m) { propOf(objectOf(m, "enemies", 1), "fly") = 7; },
+      {"FlyOutOfRange",
+       [](json& m) { propOf(objectOf(m, "enemies", 1), "fly") = 7; },
        {"levels/level03.tmj: object 11 (enemies): field 'fly' is 7, must be 0..3"}},
-      {"LookTen", [](json& m) { propOf(objectOf(m, "enemies", 4), "look") = 10; },
+      {"LookTen",
+       [](json& m) { propOf(objectOf(m, "enemies", 4), "look") = 10; },
        {"object 14 (enemies): field 'look' is 10, must be 0..9 or 11..14"}},
-      {"LookFraction", [](json& m) { propOf(objectOf(m, "enemies", 4), "look") = 2.5; },
+      {"LookFraction",
+       [](json& m) { propOf(objectOf(m, "enemies", 4), "look") = 2.5; },
        {"object 14 (enemies): field 'look' is 2.5, must be 0..9 or 11..14"}},
-      {"ShootsSix", [](json& m) { propOf(objectOf(m, "enemies", 0), "shoots") = 6; },
+      {"ShootsSix",
+       [](json& m) { propOf(objectOf(m, "enemies", 0), "shoots") = 6; },
        {"object 10 (enemies): field 'shoots' is 6, must be 0..5"}},
-      {"HazardTwo", [](json& m) { propOf(objectOf(m, "enemies", 0), "fixedHazard") = 2; },
+      {"HazardTwo",
+       [](json& m) { propOf(objectOf(m, "enemies", 0), "fixedHazard") = 2; },
        {"object 10 (enemies): field 'fixedHazard' is 2, must be true or false"}},
-      {"HealthText", [](json& m) { propOf(objectOf(m, "enemies", 0), "health") = "lots"; },
+      {"HealthText",
+       [](json& m) { propOf(objectOf(m, "enemies", 0), "health") = "lots"; },
        {"object 10 (enemies): field 'health' is \"lots\", must be a finite number"}},
-      {"PropertyOnGround", [](json& m) { objectOf(m, "ground", 0)["properties"] = {prop("solid", "bool", true)}; },
+      {"PropertyOnGround",
+       [](json& m) { objectOf(m, "ground", 0)["properties"] = {prop("solid", "bool", true)}; },
        {"object 1 (ground): unknown property 'solid' (it takes none)"}},
-      {"MisspeltField", [](json& m) { objectOf(m, "enemies", 2)["properties"].push_back(prop("helath", "int", 3)); },
+      {"MisspeltField",
+       [](json& m) { objectOf(m, "enemies", 2)["properties"].push_back(prop("helath", "int", 3)); },
        {"object 12 (enemies): unknown property 'helath'"}},
-      {"EnemySlotTwice", [](json& m) { propOf(objectOf(m, "enemies", 5), "slot") = 4; },
+      {"EnemySlotTwice",
+       [](json& m) { propOf(objectOf(m, "enemies", 5), "slot") = 4; },
        {"object 15 (enemies): field 'slot' is 4, must be a slot no other enemy has (object 13 (enemies) has it)",
         "layer 'enemies': slot 6 is not given"}},
-      {"EnemySlotMissing", [](json& m) { layerOf(m, "enemies")["objects"].erase(19); },
+      {"EnemySlotMissing",
+       [](json& m) { layerOf(m, "enemies")["objects"].erase(19); },
        {"layer 'enemies': slot 20 is not given"}},
       {"PlacedAfterASpare",
        [](json& m) {
@@ -293,44 +330,60 @@ const std::vector<Broken>& brokenFiles() {
          o["height"] = 30;
        },
        {"object 13 (enemies): field 'slot' is 4, but slot 3 is a spare point: the placed slots must be 1..n"}},
-      {"EnemySlotZero", [](json& m) { propOf(objectOf(m, "enemies", 2), "slot") = 0; },
+      {"EnemySlotZero",
+       [](json& m) { propOf(objectOf(m, "enemies", 2), "slot") = 0; },
        {"object 12 (enemies): field 'slot' is 0, must be 1..20", "slot 3 is not given"}},
       {"TooManyEnemies",
-       [](json& m) {
-         layerOf(m, "enemies")["objects"].push_back(point(99, 0, 0, enemyProps(21)));
-       },
+       [](json& m) { layerOf(m, "enemies")["objects"].push_back(point(99, 0, 0, enemyProps(21))); },
        {"layer 'enemies' has 21 objects, must have at most 20", "object 99 (enemies): field 'slot' is 21"}},
       {"NoCave",
-       [](json& m) { layerOf(m, "markers")["objects"].erase(0); }, {"layer 'markers': no object named 'cave'"}},
-      {"TwoStarts", [](json& m) { layerOf(m, "markers")["objects"].push_back(objectOf(m, "markers", 1)); },
+       [](json& m) { layerOf(m, "markers")["objects"].erase(0); },
+       {"layer 'markers': no object named 'cave'"}},
+      {"TwoStarts",
+       [](json& m) { layerOf(m, "markers")["objects"].push_back(objectOf(m, "markers", 1)); },
        {"is a second 'playerStart'"}},
-      {"UnknownMarker", [](json& m) { objectOf(m, "markers", 0)["name"] = "exit"; },
+      {"UnknownMarker",
+       [](json& m) { objectOf(m, "markers", 0)["name"] = "exit"; },
        {"object 30 (markers): field 'name' is \"exit\", must be \"cave\" or \"playerStart\"",
         "no object named 'cave'"}},
-      {"UnknownBackdrop", [](json& m) { mapProp(m, "backdropImage") = "forest.png"; },
+      {"UnknownBackdrop",
+       [](json& m) { mapProp(m, "backdropImage") = "forest.png"; },
        {"map property 'backdropImage' is \"forest.png\", must be one of mountains1.png"}},
-      {"ImagePathInsteadOfName", [](json& m) { mapProp(m, "groundTexture") = "images/ground1000.png"; },
+      {"ImagePathInsteadOfName",
+       [](json& m) { mapProp(m, "groundTexture") = "images/ground1000.png"; },
        {"map property 'groundTexture' is \"images/ground1000.png\", must be one of"}},
-      {"TopTextureFromGround", [](json& m) { mapProp(m, "topTexture") = "ground1000.png"; },
+      {"TopTextureFromGround",
+       [](json& m) { mapProp(m, "topTexture") = "ground1000.png"; },
        {"map property 'topTexture' is \"ground1000.png\""}},
-      {"MusicTrackEight", [](json& m) { mapProp(m, "musicTrack") = 8; },
+      {"MusicTrackEight",
+       [](json& m) { mapProp(m, "musicTrack") = 8; },
        {"map property 'musicTrack' is 8, must be 0..7"}},
-      {"MusicTrackText", [](json& m) { mapProp(m, "musicTrack") = "1"; },
+      {"MusicTrackText",
+       [](json& m) { mapProp(m, "musicTrack") = "1"; },
        {"map property 'musicTrack' is \"1\", must be 0..7"}},
-      {"FlagTwo", [](json& m) { mapProp(m, "energyBarOn") = 2; },
+      {"FlagTwo",
+       [](json& m) { mapProp(m, "energyBarOn") = 2; },
        {"map property 'energyBarOn' is 2, must be true or false"}},
-      {"UnknownMapProperty", [](json& m) { m["properties"].push_back(prop("musictrack", "int", 1)); },
+      {"UnknownMapProperty",
+       [](json& m) { m["properties"].push_back(prop("musictrack", "int", 1)); },
        {"unknown map property 'musictrack' (one of musicTrack, "}},
-      {"PropertyGivenTwice", [](json& m) { m["properties"].push_back(prop("musicTrack", "int", 1)); },
+      {"PropertyGivenTwice",
+       [](json& m) { m["properties"].push_back(prop("musicTrack", "int", 1)); },
        {"map property 'musicTrack' is given twice"}},
-      {"PropertiesNotAList", [](json& m) { objectOf(m, "platforms", 0)["properties"] = {{"slot", 1}}; },
+      {"PropertiesNotAList",
+       [](json& m) {
+         objectOf(m, "platforms", 0)["properties"] = {{"slot", 1}};
+       },
        {"object 4 (platforms): field 'properties' is an object, must be a list", "field 'slot' is missing"}},
-      {"TooFewPictures", [](json& m) { mapProp(m, "blockPictures") = "ending1.png"; },
+      {"TooFewPictures",
+       [](json& m) { mapProp(m, "blockPictures") = "ending1.png"; },
        {"map property 'blockPictures' names 1 picture for 2 ground blocks"}},
-      {"UnknownPicture", [](json& m) { mapProp(m, "blockPictures") = "ending1.png,ending9.png"; },
+      {"UnknownPicture",
+       [](json& m) { mapProp(m, "blockPictures") = "ending1.png,ending9.png"; },
        {"map property 'blockPictures' is \"ending9.png\", must be one of ending1.png",
         "names 1 picture for 2 ground blocks"}},
-      {"Isometric", [](json& m) { m["orientation"] = "isometric"; },
+      {"Isometric",
+       [](json& m) { m["orientation"] = "isometric"; },
        {"map field 'orientation' is \"isometric\", must be \"orthogonal\""}},
       {"FaultsEverywhere",
        [](json& m) {
@@ -384,8 +437,9 @@ TEST(LevelFile, CutsAndFlippedBytesNeverTakeTheReaderDown) {
 class LevelDirectory : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("hs-levels-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                       "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir =
+        fs::temp_directory_path() / ("hs-levels-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                     "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     h.start();

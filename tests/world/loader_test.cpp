@@ -1,3 +1,5 @@
+#include "world/loader.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 
 #include "support/harness.h"
 #include "support/levels_fixtures.h"
-#include "world/loader.h"
 
 namespace hs::test {
 namespace {
@@ -229,8 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
     Loader, EnemyBodies,
     ::testing::Values(BodyCase{"walker", 0, 0, true, true, 1}, BodyCase{"flier", 1, 0, true, true, 1},
                       BodyCase{"faller", 2, 0, false, false, 1}, BodyCase{"drifter", 3, 0, true, true, 0},
-                      BodyCase{"hazardWalker", 0, 1, false, false, 1},
-                      BodyCase{"hazardDrifter", 3, 1, false, false, 1},
+                      BodyCase{"hazardWalker", 0, 1, false, false, 1}, BodyCase{"hazardDrifter", 3, 1, false, false, 1},
                       BodyCase{"hazardFaller", 2, 1, false, false, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
