@@ -1,4 +1,4 @@
-// Every recorded play-through in levels/replays/levelNN*.replay completes its level
+// Every recorded play-through levels/replays/levelNN.replay completes its level
 // in the real binary: started with --level NN on a fresh save, it must end with the
 // next level unlocked.
 #include <gtest/gtest.h>
