@@ -53,12 +53,17 @@ case "${1:-play}" in
     build_release
     echo "== release tests"
     (cd build && ctest --output-on-failure -j"$JOBS")
-    echo "== the game in a real window (Xvfb), closed by its close button"
+    echo "== the game in a real window (Xvfb): mouse taps through the menus into level 1 and out, then the close button"
     xvfb-run -a -s "-screen 0 1024x768x24" env SDL_AUDIODRIVER=dummy bash -c '
-      ./build/hammerstone --save-dir "$(mktemp -d)" 2>/dev/null & pid=$!
-      /usr/bin/python3 tools/close_window.py Hammerstone 30 || { kill $pid; exit 1; }
+      ./build/hammerstone --save-dir "$(mktemp -d)" --print-state >build/window-state.txt 2>/dev/null & pid=$!
+      # play, world 1, level 1, pause, resume, pause, menu, back, credits, back, play; then close
+      /usr/bin/python3 tools/drive_window.py Hammerstone click:380,280 click:120,180 click:80,100 wait:1 \
+        click:450,30 click:320,180 click:450,30 click:180,180 click:180,280 click:240,280 click:180,280 \
+        click:380,280 wait:0.5 close || { kill $pid; exit 1; }
       wait $pid'
-    echo "the window closed cleanly"
+    grep -q '"gameState":-2,"currentLevel":1,"levelRunning":1' build/window-state.txt ||
+      { echo "the window did not follow the taps: $(cat build/window-state.txt)"; exit 1; }
+    echo "the window followed every tap and closed cleanly"
     echo "== sanitizer build (address, undefined)"
     build_asan
     (cd build-asan && ctest --output-on-failure -j"$JOBS")

@@ -57,10 +57,7 @@ bool SdlApp::openWindow(const std::string& assetsDir, int scale, std::string& er
   return true;
 }
 
-void SdlApp::toLogical(float nx, float ny, double& x, double& y) const {
-  // Finger positions come normalised to the window; undo the letterbox.
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(window_, &ww, &wh);
+void windowToLogical(double nx, double ny, int ww, int wh, double& x, double& y) {
   double scale = std::min(static_cast<double>(ww) / kW, static_cast<double>(wh) / kH);
   double ox = (ww - kW * scale) / 2, oy = (wh - kH * scale) / 2;
   x = (nx * ww - ox) / scale;
@@ -128,7 +125,9 @@ void SdlApp::pump(std::vector<InputEvent>& out) {
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
         double x, y;
-        toLogical(e.tfinger.x, e.tfinger.y, x, y);
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        windowToLogical(e.tfinger.x, e.tfinger.y, ww, wh, x, y);
         const char* phase = e.type == SDL_FINGERDOWN ? "began" : e.type == SDL_FINGERMOTION ? "moved" : "ended";
         // Finger ids are large and arbitrary; keep them apart from the mouse's 0.
         int finger = 1 + static_cast<int>(e.tfinger.fingerId & 0x3fffffff);

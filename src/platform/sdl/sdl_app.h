@@ -40,7 +40,6 @@ class SdlApp {
   void pump(std::vector<InputEvent>& out);
   void key(const SDL_KeyboardEvent& k, std::vector<InputEvent>& out);
   void pad(const std::string& name, bool down, std::vector<InputEvent>& out);
-  void toLogical(float nx, float ny, double& x, double& y) const;
 
   Console& console_;
   SDL_Window* window_ = nullptr;
@@ -51,6 +50,10 @@ class SdlApp {
   bool mouseDown_ = false;
   bool quit_ = false;
 };
+
+/// A finger position normalised to a ww x wh window, in logical screen units:
+/// the letterbox puts the 480 x 320 screen at the largest uniform scale, centred.
+void windowToLogical(double nx, double ny, int ww, int wh, double& x, double& y);
 
 /// Opens an http or https address in the system browser; anything else is refused.
 bool openWebAddress(const std::string& url, Console& console);
