@@ -271,17 +271,32 @@ void clearscreenmain(Game& g) {
   showControls(g, true);
 }
 
-void titleFrame(Game& g) {
-  show(g, g.menuBackdrop, true);
-  show(g, g.titleBanner, true);
-  showTitleButtons(g, true);
-  showWorldButtons(g, false);
-  show(g, g.backButton, false);
-  showLevelButtons(g, false);
-  show(g, g.worldTitle, false);
+namespace {
+
+// One menu state's column of the widget table. The in-game widgets (energy bar,
+// pause menu, controls) are hidden on every menu screen.
+struct MenuColumn {
+  int backdrop;  // 1 shown, 0 hidden, -1 left as it is
+  bool banner, titleButtons, worldButtons, back, levelButtons, worldTitle;
+};
+
+void applyColumn(Game& g, const MenuColumn& c) {
+  if (c.backdrop >= 0) show(g, g.menuBackdrop, c.backdrop == 1);
+  show(g, g.titleBanner, c.banner);
+  showTitleButtons(g, c.titleButtons);
+  showWorldButtons(g, c.worldButtons);
+  show(g, g.backButton, c.back);
+  showLevelButtons(g, c.levelButtons);
+  show(g, g.worldTitle, c.worldTitle);
   show(g, g.energyBar.obj, false);
   showPauseMenu(g, false);
   showControls(g, false);
+}
+
+}  // namespace
+
+void titleFrame(Game& g) {
+  applyColumn(g, {1, true, true, false, false, false, false});
   g.scene.toFront(g.titleBanner);
   g.scene.toFront(g.playButton);
   g.scene.toFront(g.creditButton);
@@ -290,16 +305,7 @@ void titleFrame(Game& g) {
 }
 
 void worldSelectFrame(Game& g) {
-  show(g, g.menuBackdrop, true);
-  show(g, g.titleBanner, false);
-  showTitleButtons(g, false);
-  showWorldButtons(g, true);
-  show(g, g.backButton, true);
-  showLevelButtons(g, false);
-  show(g, g.worldTitle, false);
-  show(g, g.energyBar.obj, false);
-  showPauseMenu(g, false);
-  showControls(g, false);
+  applyColumn(g, {1, false, false, true, true, false, false});
   for (NodeId b : g.worldButtons) g.scene.toFront(b);
   g.scene.toFront(g.backButton);
 }
@@ -307,15 +313,7 @@ void worldSelectFrame(Game& g) {
 void levelSelectFrame(Game& g, int world) {
   // The backdrop is left as it is: hidden behind a finished level, shown from the
   // world select.
-  show(g, g.titleBanner, false);
-  showTitleButtons(g, false);
-  showWorldButtons(g, false);
-  show(g, g.backButton, true);
-  showLevelButtons(g, true);
-  show(g, g.worldTitle, true);
-  show(g, g.energyBar.obj, false);
-  showPauseMenu(g, false);
-  showControls(g, false);
+  applyColumn(g, {-1, false, false, false, true, true, true});
   for (NodeId b : g.levelButtons) g.scene.toFront(b);
   g.scene.toFront(g.backButton);
   g.scene.toFront(g.worldTitle);
@@ -327,20 +325,11 @@ void levelSelectFrame(Game& g, int world) {
 }
 
 void creditsFrame(Game& g) {
-  show(g, g.menuBackdrop, true);
+  applyColumn(g, {1, false, false, false, true, false, false});
   g.scene.setImage(g.menuBackdrop, kCreditsImage);
-  show(g, g.titleBanner, false);
   // Parked just off screen, so going back slides it in again.
   g.obj(g.titleBanner).x = 700;
   slideBanner(g, 6);
-  showTitleButtons(g, false);
-  showWorldButtons(g, false);
-  show(g, g.backButton, true);
-  showLevelButtons(g, false);
-  show(g, g.worldTitle, false);
-  show(g, g.energyBar.obj, false);
-  showPauseMenu(g, false);
-  showControls(g, false);
   g.scene.toFront(g.titleBanner);
   g.scene.toFront(g.playButton);
   g.scene.toFront(g.backButton);
