@@ -43,8 +43,13 @@ Json record(const Game& g, NodeId obj, Fill fill) {
 }  // namespace
 
 std::string stateLine(const Game& g) {
+  // In a level, only the slots it places count: spare slots are parked, not met.
+  const bool inLevel = g.currentLevel >= 1 && g.currentLevel <= kLevelCount && g.levelReady[g.currentLevel];
   int alive = 0;
-  for (const Enemy& e : g.enemies) alive += e.health > 0 ? 1 : 0;
+  for (std::size_t k = 0; k < g.enemies.size(); ++k) {
+    const bool placed = !inLevel || g.levels[g.currentLevel].enemySlots[k].placement.has_value();
+    alive += placed && g.enemies[k].health > 0 ? 1 : 0;
+  }
   const Node& p = g.scene[g.player.obj];
   Json j;
   j["tick"] = g.tick;

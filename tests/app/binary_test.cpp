@@ -104,3 +104,15 @@ TEST(Binary, AReplayIsRecordedAndPlaysTheSameState) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Binary, StateLineCountsTheEnemiesALevelPlaces) {
+  TempDir saves("alive");
+  Outcome r = run("--headless --level 1 --frames 2 --print-state --save-dir " + saves.path.string() + " " + kAssets);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("\"currentLevel\":1,\"levelRunning\":1"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"enemiesAlive\":4}"), std::string::npos) << r.out;  // level 1's four, not the parked spares
+}
+
+}  // namespace
