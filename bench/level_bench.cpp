@@ -13,6 +13,17 @@ namespace {
 
 const std::string kLevel01 = std::string(HS_SOURCE_DIR) + "/levels/level01.tmj";
 
+// Level 1 from its file, or a skipped benchmark saying why not.
+bool readLevelOne(benchmark::State& state, hs::LevelDescription& out) {
+  hs::LevelReadResult r = hs::readLevelFile(kLevel01);
+  if (!r.ok()) {
+    state.SkipWithError(r.faults.front().c_str());
+    return false;
+  }
+  out = r.level;
+  return true;
+}
+
 std::string fileText(const std::string& path) {
   std::ifstream in(path);
   std::ostringstream s;
@@ -35,12 +46,9 @@ BENCHMARK(BM_ParseLevel01)->Unit(benchmark::kMicrosecond);
 void BM_LoadLevel01(benchmark::State& state) {
   hs::test::Harness h;
   h.start();
-  hs::LevelReadResult r = hs::readLevelFile(kLevel01);
-  if (!r.ok()) {
-    state.SkipWithError(r.faults.front().c_str());
-    return;
-  }
-  h.setLevel(1, r.level);
+  hs::LevelDescription level;
+  if (!readLevelOne(state, level)) return;
+  h.setLevel(1, level);
   h.enterLevel(1);
   h.tick();
   for (auto _ : state) {
@@ -61,12 +69,9 @@ BENCHMARK(BM_LoadLevel01)->Unit(benchmark::kMicrosecond);
 void BM_LoadLevel01AndStep(benchmark::State& state) {
   hs::test::Harness h;
   h.start();
-  hs::LevelReadResult r = hs::readLevelFile(kLevel01);
-  if (!r.ok()) {
-    state.SkipWithError(r.faults.front().c_str());
-    return;
-  }
-  h.setLevel(1, r.level);
+  hs::LevelDescription level;
+  if (!readLevelOne(state, level)) return;
+  h.setLevel(1, level);
   h.enterLevel(1);
   h.tick();
   for (auto _ : state) {
@@ -85,13 +90,10 @@ namespace {
 void BM_Level01IdleTick(benchmark::State& state) {
   hs::test::Harness h;
   h.start();
-  hs::LevelReadResult r = hs::readLevelFile(kLevel01);
-  if (!r.ok()) {
-    state.SkipWithError(r.faults.front().c_str());
-    return;
-  }
-  r.level.energyBarOn = 0;
-  h.setLevel(1, r.level);
+  hs::LevelDescription level;
+  if (!readLevelOne(state, level)) return;
+  level.energyBarOn = 0;
+  h.setLevel(1, level);
   h.enterLevel(1);
   h.ticks(60);
   for (auto _ : state) h.tick();
