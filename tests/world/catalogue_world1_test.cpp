@@ -2,6 +2,7 @@
 // read from the shipped level files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -175,6 +176,29 @@ TEST_P(WorldOneCatalogue, StartAndCaveStandOnSomething) {
     for (const Rect& b : d.groundLayout)
       EXPECT_FALSE(std::abs(m.x - b.x) < b.w / 2 && std::abs(m.y - b.y) < b.h / 2)
           << "meat at " << m.x << "," << m.y << " is inside a ground block";
+}
+
+// A full bar lasts 765 frames and each piece of meat adds 153. Walking at 150
+// units a second (5 a frame) towards the cave and eating what lies on the way,
+// he must never be within 5 seconds of starving.
+TEST_P(WorldOneCatalogue, MeatOnTheWayKeepsHimFed) {
+  const Row& row = GetParam();
+  if (!row.energyBarOn) return;
+  const LevelDescription d = read(row.level);
+  const double dir = d.cavePosition.x > d.playerStart.x ? 1 : -1;
+  std::vector<double> meals;
+  for (const Point& m : d.itemLayout) meals.push_back((m.x - d.playerStart.x) * dir);
+  std::sort(meals.begin(), meals.end());
+  const double goal = (d.cavePosition.x - d.playerStart.x) * dir;
+  double bar = 765, at = 0;
+  for (double m : meals) {
+    if (m < 0 || m > goal) continue;
+    bar -= (m - at) / 5;
+    EXPECT_GE(bar, 150) << "nearly starved before the meat at " << m * dir + d.playerStart.x;
+    bar += 153;
+    at = m;
+  }
+  EXPECT_GE(bar - (goal - at) / 5, 150) << "nearly starved before the cave";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, WorldOneCatalogue, ::testing::ValuesIn(kRows),
