@@ -258,6 +258,43 @@ TEST_P(WorldTwo, EverythingStandsWhereItCanBeMet) {
           << "meat at " << m.x << ", " << m.y << " is inside the ground";
 }
 
+// With vertical scrolling a fall never ends the attempt, so a drop with nothing
+// under it would hold him forever: every column has ground, and each end of the
+// level is a wall he cannot jump, unless the cave stands right by it.
+TEST_P(WorldTwo, VerticalLevelsHaveNoBottomlessDrop) {
+  const LevelDescription d = read();
+  if (!d.verticalScroll) GTEST_SKIP() << "falling out restarts this level";
+  double left = 1e9, right = -1e9;
+  for (const Rect& b : d.groundLayout) {
+    left = std::min(left, b.x - b.w / 2);
+    right = std::max(right, b.x + b.w / 2);
+  }
+  auto topAt = [&](double x) {
+    double t = 1e9;
+    for (const Rect& b : d.groundLayout)
+      if (x >= b.x - b.w / 2 && x <= b.x + b.w / 2) t = std::min(t, b.y - b.h / 2);
+    return t;
+  };
+  for (double x = left; x <= right; x += 4) EXPECT_LT(topAt(x), 1e9) << "no ground at all under x " << x;
+  auto solid = [&](double x, double y) {
+    for (const Rect& b : d.groundLayout)
+      if (std::abs(x - b.x) <= b.w / 2 && std::abs(y - b.y) <= b.h / 2) return true;
+    return false;
+  };
+  // Surfaces he can stand on near an end must meet a wall higher than a jump there.
+  const double jump = 105, highest = std::min(d.playerStart.y, d.cavePosition.y) - 200;
+  for (const double end : {left + 1, right - 1}) {
+    if (std::abs(d.cavePosition.x - end) < 150) continue;
+    const double inward = end < d.playerStart.x ? end + 120 : end - 120;
+    for (const Rect& b : d.groundLayout) {
+      const double t = b.y - b.h / 2;
+      if (std::abs(inward - b.x) > b.w / 2 || t < highest || solid(inward, t - 1)) continue;
+      for (double y = t - jump; y < t; y += 2)
+        EXPECT_TRUE(solid(end, y)) << "he can jump off the end at x " << end << " from the ground at y " << t;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Catalogue, WorldTwo, ::testing::ValuesIn(rows()),
                          [](const ::testing::TestParamInfo<Row>& i) { return "Level" + std::to_string(i.param.level); });
 
