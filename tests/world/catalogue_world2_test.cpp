@@ -258,6 +258,33 @@ TEST_P(WorldTwo, EverythingStandsWhereItCanBeMet) {
           << "meat at " << m.x << ", " << m.y << " is inside the ground";
 }
 
+// A full bar lasts 765 frames and each piece of meat adds 153. Every piece hangs
+// within a jump of ground or a platform, and a player who keeps up 6 units a
+// frame (three quarters of a run) towards the cave, eating as he passes, never
+// starves. Level 17's row (29 screens, 12 pieces) leaves no room for a slower pace.
+TEST_P(WorldTwo, MeatKeepsAMovingPlayerFed) {
+  const LevelDescription d = read();
+  if (!d.energyBarOn) GTEST_SKIP() << "no hunger on this level";
+  std::vector<double> meals;
+  for (const Point& m : d.itemLayout) {
+    double surface = 1e9;
+    for (const Rect& b : d.groundLayout)
+      if (std::abs(m.x - b.x) < b.w / 2 && b.y - b.h / 2 > m.y) surface = std::min(surface, b.y - b.h / 2);
+    for (const PlatformPlacement& p : d.platformLayout)
+      if (std::abs(m.x - p.x) < 23 && p.y - 6.5 > m.y) surface = std::min(surface, p.y - 6.5);
+    EXPECT_LT(surface - (m.y + 13), 100) << "meat at " << m.x << ", " << m.y << " is out of reach";
+    meals.push_back(std::abs(m.x - d.playerStart.x));
+  }
+  std::sort(meals.begin(), meals.end());
+  const double pace = 6, full = 765, meal = 153;
+  int eaten = 0;
+  for (const double x : meals) {
+    EXPECT_GT(full + meal * eaten - x / pace, 0) << "he starves before the meat " << x << " units on";
+    ++eaten;
+  }
+  EXPECT_GT(full + meal * eaten - std::abs(d.cavePosition.x - d.playerStart.x) / pace, 0) << "he starves before the cave";
+}
+
 // With vertical scrolling a fall never ends the attempt, so a drop with nothing
 // under it would hold him forever: every column has ground, and each end of the
 // level is a wall he cannot jump, unless the cave stands right by it.
