@@ -18,8 +18,14 @@ struct Busy : CreatureLevel {
     for (int k = 1; k <= 10; ++k) {
       const double way = k % 2 ? -1.5 : 2.5;
       enemy(k, {.x = 290 + 28.0 * k, .y = 271, .w = 20, .h = 20, .look = looks[k - 1], .way = way, .health = 1e9});
-      enemy(10 + k, {.x = 290 + 28.0 * k, .y = 40 + 12.0 * k, .w = 20, .h = 20, .look = looks[10 - k], .fly = 1,
-                     .way = -way, .health = 1e9});
+      enemy(10 + k, {.x = 290 + 28.0 * k,
+                     .y = 40 + 12.0 * k,
+                     .w = 20,
+                     .h = 20,
+                     .look = looks[10 - k],
+                     .fly = 1,
+                     .way = -way,
+                     .health = 1e9});
     }
     d.enemySlots[19].shoots = 5;  // tries for a slot every sixth frame, and finds none
     load();

@@ -43,29 +43,47 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       std::string v;
       if (!value(v)) return false;
       if (!wholeNumber(v, lo, hi, into)) {
-        cl.error = arg + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                   ", not '" + v + "'";
+        cl.error = arg + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not '" +
+                   v + "'";
         return false;
       }
       return true;
     };
     long n = 0;
     bool ok = true;
-    if (arg == "--headless") o.headless = true;
-    else if (arg == "--print-state") o.printState = true;
-    else if (arg == "--help" || arg == "-h") o.help = true;
-    else if (arg == "--version") o.version = true;
-    else if (arg == "--level") { ok = number(1, 30, n); o.level = static_cast<int>(n); }
-    else if (arg == "--frames") { ok = number(0, 100000000, n); o.frames = n; }
-    else if (arg == "--window-scale") { ok = number(1, 8, n); o.windowScale = static_cast<int>(n); }
-    else if (arg == "--replay") ok = value(o.replay);
-    else if (arg == "--record") ok = value(o.record);
-    else if (arg == "--save-dir") ok = value(o.saveDir);
-    else if (arg == "--assets") ok = value(o.assets);
-    else if (arg == "--screenshot") ok = value(o.screenshot);
-    else if (arg == "--overview") ok = value(o.overview);
-    else if (arg == "--dump") ok = value(o.dump);
-    else if (arg == "--audio-log") ok = value(o.audioLog);
+    if (arg == "--headless")
+      o.headless = true;
+    else if (arg == "--print-state")
+      o.printState = true;
+    else if (arg == "--help" || arg == "-h")
+      o.help = true;
+    else if (arg == "--version")
+      o.version = true;
+    else if (arg == "--level") {
+      ok = number(1, 30, n);
+      o.level = static_cast<int>(n);
+    } else if (arg == "--frames") {
+      ok = number(0, 100000000, n);
+      o.frames = n;
+    } else if (arg == "--window-scale") {
+      ok = number(1, 8, n);
+      o.windowScale = static_cast<int>(n);
+    } else if (arg == "--replay")
+      ok = value(o.replay);
+    else if (arg == "--record")
+      ok = value(o.record);
+    else if (arg == "--save-dir")
+      ok = value(o.saveDir);
+    else if (arg == "--assets")
+      ok = value(o.assets);
+    else if (arg == "--screenshot")
+      ok = value(o.screenshot);
+    else if (arg == "--overview")
+      ok = value(o.overview);
+    else if (arg == "--dump")
+      ok = value(o.dump);
+    else if (arg == "--audio-log")
+      ok = value(o.audioLog);
     else {
       cl.error = "unknown option '" + arg + "'";
       ok = false;

@@ -7,8 +7,8 @@ namespace hs {
 
 struct Options {
   bool headless = false;
-  int level = 0;        // 0: start at the title
-  long frames = -1;     // -1: no limit (headless without a replay: 1)
+  int level = 0;     // 0: start at the title
+  long frames = -1;  // -1: no limit (headless without a replay: 1)
   std::string replay, record, saveDir, assets, screenshot, overview, dump, audioLog;
   bool printState = false;
   int windowScale = 0;  // 0: pick one that fits the display

@@ -1,8 +1,8 @@
 #include "app/frame.h"
 
 #include "app/game.h"
-#include "creatures/energy.h"
 #include "creatures/enemies.h"
+#include "creatures/energy.h"
 #include "creatures/hammers.h"
 #include "creatures/shots.h"
 #include "menus/progress.h"

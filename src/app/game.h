@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "creatures/energy.h"
 #include "creatures/enemies.h"
+#include "creatures/energy.h"
 #include "creatures/hammers.h"
 #include "creatures/shots.h"
 #include "platform/ads.h"
@@ -58,8 +58,14 @@ struct Services {
 
 struct Game {
   explicit Game(Services s)
-      : scene(s.scene), physics(s.physics), audio(s.audio), store(s.store), ads(s.ads), console(s.console),
-        settings(std::move(s.settings)), host(std::move(s.host)) {}
+      : scene(s.scene),
+        physics(s.physics),
+        audio(s.audio),
+        store(s.store),
+        ads(s.ads),
+        console(s.console),
+        settings(std::move(s.settings)),
+        host(std::move(s.host)) {}
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
@@ -100,8 +106,7 @@ struct Game {
   std::array<NodeId, 20> groundTops;
 
   // Display groups of the pools.
-  NodeId groundTopsGroup, platformsGroup, itemsGroup, enemiesGroup, enemyShotsGroup, hammersGroup,
-      bloodSplatsGroup;
+  NodeId groundTopsGroup, platformsGroup, itemsGroup, enemiesGroup, enemyShotsGroup, hammersGroup, bloodSplatsGroup;
 
   // Single objects and widgets.
   NodeId backdrop1, backdrop2, caveExit, menuBackdrop;

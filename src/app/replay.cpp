@@ -69,7 +69,8 @@ ReplayRead parseReplay(const std::string& text, const std::string& name) {
       }
       ev.event = InputEvent::touch(w[2], x, y, static_cast<int>(finger));
     } else {
-      fault("cannot read '" + line + "' (expected: touch PHASE X Y [FINGER], key down|up NAME, tap X Y, suspend or end)");
+      fault("cannot read '" + line +
+            "' (expected: touch PHASE X Y [FINGER], key down|up NAME, tap X Y, suspend or end)");
       continue;
     }
     r.replay.events.push_back(ev);

@@ -52,8 +52,10 @@ void startUp(Game& g) {
   g.backdrop2 = image(g, "images/mountains1.png", 590, 384, 830, 160, "backdrop2");
 
   // 6: ground and water blocks; the first two make a floor behind the title.
-  for (int k = 1; k <= 20; ++k) g.groundBlocks[k - 1] = image(g, "images/ground1.png", 0, 0, 0, 0, slotName("groundBlocks", k));
-  for (int k = 1; k <= 5; ++k) g.waterBlocks[k - 1] = image(g, "images/water1.png", 0, 0, 0, 0, slotName("waterBlocks", k));
+  for (int k = 1; k <= 20; ++k)
+    g.groundBlocks[k - 1] = image(g, "images/ground1.png", 0, 0, 0, 0, slotName("groundBlocks", k));
+  for (int k = 1; k <= 5; ++k)
+    g.waterBlocks[k - 1] = image(g, "images/water1.png", 0, 0, 0, 0, slotName("waterBlocks", k));
   {
     Node& b1 = g.obj(g.groundBlocks[0]);
     b1.width = 656, b1.height = 176, b1.x = 328, b1.y = 312;

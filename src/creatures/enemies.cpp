@@ -8,8 +8,8 @@
 namespace hs {
 namespace {
 
-constexpr int kRaptor = 0, kPterodactyl = 1, kTriceratops = 2, kWasp = 3, kBrontosaurus = 4, kFish = 5,
-              kFlame = 6, kTrex = 7, kMeltingTrex = 8, kSkeletonTrex = 9;
+constexpr int kRaptor = 0, kPterodactyl = 1, kTriceratops = 2, kWasp = 3, kBrontosaurus = 4, kFish = 5, kFlame = 6,
+              kTrex = 7, kMeltingTrex = 8, kSkeletonTrex = 9;
 
 // setImage copies the path into a string; skipping a swap to the picture already
 // shown (with the same wrap) keeps the per-frame animation free of allocations.
@@ -26,45 +26,64 @@ void showImage(Game& g, NodeId id, const char* path) {
 // the same size keeps exactly half. Less than 0.4 of a step counts as blocked.
 // Positions pass through Box2D's floats, so a walker standing still (`way` 0)
 // may come back a few millionths off; it still turns on every step.
-bool blocked(double x, double lastx, double way) {
-  return std::abs(x - lastx) < std::max(0.4 * std::abs(way), 1e-4);
-}
+bool blocked(double x, double lastx, double way) { return std::abs(x - lastx) < std::max(0.4 * std::abs(way), 1e-4); }
 
 // The picture of a kind for the counter value, or nullptr where its row lists none.
 const char* rowImage(int look, int c) {
   switch (look) {
     case kRaptor:
-      return c == 1 || c == 8 ? "images/6RaptorL1.png" : c == 4 ? "images/6RaptorL2.png"
-                                                       : c == 12 ? "images/6RaptorL3.png" : nullptr;
+      return c == 1 || c == 8 ? "images/6RaptorL1.png"
+             : c == 4         ? "images/6RaptorL2.png"
+             : c == 12        ? "images/6RaptorL3.png"
+                              : nullptr;
     case kPterodactyl:
       return c == 1 || c == 10 ? "images/6pt1L.png" : c == 6 || c == 14 ? "images/6pt2L.png" : nullptr;
     case kTriceratops:
-      return c == 1 ? "images/triceritops1L.png" : c == 4 || c == 12 ? "images/triceritops2L.png"
-                                                 : c == 8 ? "images/triceritops3L.png" : nullptr;
+      return c == 1              ? "images/triceritops1L.png"
+             : c == 4 || c == 12 ? "images/triceritops2L.png"
+             : c == 8            ? "images/triceritops3L.png"
+                                 : nullptr;
     case kWasp:
       return c == 1 || c == 8 ? "images/wasp1L.png" : c == 4 || c == 12 ? "images/wasp2L.png" : nullptr;
     case kBrontosaurus:
-      return c == 1 ? "images/brontoL1.png" : c == 4 || c == 12 ? "images/brontoL2.png"
-                                            : c == 8 ? "images/brontoL3.png" : nullptr;
+      return c == 1              ? "images/brontoL1.png"
+             : c == 4 || c == 12 ? "images/brontoL2.png"
+             : c == 8            ? "images/brontoL3.png"
+                                 : nullptr;
     case kFish:
-      return c == 1 || c == 8 ? "images/fish1L.png" : c == 4 ? "images/fish2L.png"
-                                                    : c == 12 ? "images/fish3L.png" : nullptr;
+      return c == 1 || c == 8 ? "images/fish1L.png"
+             : c == 4         ? "images/fish2L.png"
+             : c == 12        ? "images/fish3L.png"
+                              : nullptr;
     case kTrex:
-      return c == 1 || c == 9 ? "images/TRexL2.png" : c == 5 ? "images/TRexL1.png"
-                                                    : c == 13 ? "images/TRexL3.png" : nullptr;
+      return c == 1 || c == 9 ? "images/TRexL2.png"
+             : c == 5         ? "images/TRexL1.png"
+             : c == 13        ? "images/TRexL3.png"
+                              : nullptr;
     case kMeltingTrex:
       switch (c) {
-        case 1: return "images/TRexL1Melt1.png";
-        case 3: return "images/TRexL1Melt2.png";
-        case 5: return "images/TRexL1Melt3.png";
-        case 7: return "images/TRexL1Melt4.png";
-        case 9: return "images/TRexL1Melt5.png";
-        case 11: return "images/TRexL1Melt6.png";
-        case 12: return "images/TRexL1Melt7.png";
-        case 13: return "images/TRexL1Melt8.png";
-        case 14: return "images/TRexL1Melt9.png";
-        case 15: return "images/TRexL1Melt10.png";
-        default: return nullptr;
+        case 1:
+          return "images/TRexL1Melt1.png";
+        case 3:
+          return "images/TRexL1Melt2.png";
+        case 5:
+          return "images/TRexL1Melt3.png";
+        case 7:
+          return "images/TRexL1Melt4.png";
+        case 9:
+          return "images/TRexL1Melt5.png";
+        case 11:
+          return "images/TRexL1Melt6.png";
+        case 12:
+          return "images/TRexL1Melt7.png";
+        case 13:
+          return "images/TRexL1Melt8.png";
+        case 14:
+          return "images/TRexL1Melt9.png";
+        case 15:
+          return "images/TRexL1Melt10.png";
+        default:
+          return nullptr;
       }
     case 11:
       return (c >= 3 && c <= 4) || (c >= 7 && c <= 8) ? "images/enemy11b.png" : "images/enemy11a.png";

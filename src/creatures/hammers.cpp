@@ -130,8 +130,8 @@ void onCollision(Game& g, const Contact&) {
 }
 
 void updateExplode1s(Game& g) {
-  static constexpr const char* kFrames[] = {nullptr, "images/blood1.png", "images/blood2.png", "images/blood3.png",
-                                            "images/blood4.png", "images/blood5.png"};
+  static constexpr const char* kFrames[] = {
+      nullptr, "images/blood1.png", "images/blood2.png", "images/blood3.png", "images/blood4.png", "images/blood5.png"};
   for (BloodSplat& b : g.bloodSplats) {
     Node& n = g.obj(b.obj);
     if (b.count > 5) n.visible = false;

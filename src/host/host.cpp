@@ -178,7 +178,8 @@ int runMain(int argc, const char* const* argv) {
 
   const std::string assets = o.assets.empty() ? exeDir() + "/assets" : o.assets;
   if (!isDir(assets) || !isDir(assets + "/images")) {
-    console.print("assets folder " + assets + " is missing or has no images/ in it (build the game, or pass --assets DIR)");
+    console.print("assets folder " + assets +
+                  " is missing or has no images/ in it (build the game, or pass --assets DIR)");
     return 2;
   }
 
@@ -199,7 +200,8 @@ int runMain(int argc, const char* const* argv) {
   } else {
     std::string why;
     writable = probeWritable(saveDir, why);
-    if (!writable) console.print("save folder " + saveDir + " cannot be written (" + why + "); progress will not be kept");
+    if (!writable)
+      console.print("save folder " + saveDir + " cannot be written (" + why + "); progress will not be kept");
     loadSettings(saveDir + "/settings.json", true, settings, console);
   }
 
@@ -223,9 +225,8 @@ int runMain(int argc, const char* const* argv) {
 
   Scene scene;
   PhysicsWorld physics(scene);
-  auto file = std::make_unique<FileStore>(saveDir.empty() ? std::string("/nonexistent/progress.json")
-                                                          : saveDir + "/progress.json",
-                                          console);
+  auto file = std::make_unique<FileStore>(
+      saveDir.empty() ? std::string("/nonexistent/progress.json") : saveDir + "/progress.json", console);
   QuietStore store(std::move(file), writable);
   StandInAdService ads;
   bool stop = false;

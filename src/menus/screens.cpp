@@ -198,8 +198,7 @@ void attach(Game& g, NodeId id, void (*handler)(Game&)) {
 }
 
 // The re-made buttons: the images, sizes and places they had at start-up.
-NodeId remake(Game& g, NodeId old, const std::string& image, double w, double h, double x, double y,
-              std::string name) {
+NodeId remake(Game& g, NodeId old, const std::string& image, double w, double h, double x, double y, std::string name) {
   g.scene.destroy(old);  // already gone on every path the menus take; never leave a twin
   NodeId id = g.scene.newImage(image, w, h, std::move(name));
   Node& n = g.obj(id);
@@ -248,8 +247,7 @@ void removeLevelScreen(Game& g) {
 void addLevelScreen(Game& g) {
   for (int k = 1; k <= 10; ++k) {
     NodeId& b = g.levelButtons[k - 1];
-    b = remake(g, b, kLevelImages[k - 1], 50, 50, levelButtonX(k), levelButtonY(k),
-               "levelButton" + std::to_string(k));
+    b = remake(g, b, kLevelImages[k - 1], 50, 50, levelButtonX(k), levelButtonY(k), "levelButton" + std::to_string(k));
     g.obj(b).onTap = [&g, k] { levelButtonTap(g, k); };
   }
 }

@@ -9,7 +9,7 @@ namespace hs {
 struct InputEvent {
   enum class Type { Touch, Key, Tap, Suspend };
   Type type = Type::Touch;
-  std::string phase;  // touch: "began", "moved", "ended"; key: "down", "up"
+  std::string phase;    // touch: "began", "moved", "ended"; key: "down", "up"
   double x = 0, y = 0;  // logical screen units
   int finger = 0;
   std::string key;  // "left", "a", "back", "buttonX", ...

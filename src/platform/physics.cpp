@@ -3,8 +3,8 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
-#include <numbers>
 #include <map>
+#include <numbers>
 
 namespace hs {
 namespace {
@@ -164,8 +164,8 @@ void PhysicsWorld::applyForce(NodeId id, double fx, double fy, double px, double
     // The point is taken where the game sees the object: a body that has not yet
     // followed a move of its object would otherwise get a torque from the gap.
     const Node& n = impl_->scene[id];
-    b2Vec2 at = r->body->GetPosition() +
-                b2Vec2(static_cast<float>((px - n.x) / kM), static_cast<float>((py - n.y) / kM));
+    b2Vec2 at =
+        r->body->GetPosition() + b2Vec2(static_cast<float>((px - n.x) / kM), static_cast<float>((py - n.y) / kM));
     r->body->ApplyForce(b2Vec2(static_cast<float>(fx), static_cast<float>(fy)), at, true);
   }
 }

@@ -3,9 +3,9 @@
 // child order. Positions are centres in logical screen units (480 x 320, y down).
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
-#include <deque>
 #include <vector>
 
 namespace hs {

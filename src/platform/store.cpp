@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <sys/stat.h>
 
 namespace hs {
 
@@ -26,8 +26,7 @@ bool MemoryStore::save(const std::map<std::string, double>& pairs) {
   return true;
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& text, std::string& error,
-                         bool stopBeforeRename) {
+bool writeFileAtomically(const std::string& path, const std::string& text, std::string& error, bool stopBeforeRename) {
   std::string tmp = path + ".tmp";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {

@@ -141,7 +141,9 @@ void placeControls(Game& g) {
     NodeId id;
     double x;
   };
-  const Place places[] = {{g.rightButton, 120 - shift}, {g.leftButton, 40 - shift}, {g.jumpButton, 440 + shift},
+  const Place places[] = {{g.rightButton, 120 - shift},
+                          {g.leftButton, 40 - shift},
+                          {g.jumpButton, 440 + shift},
                           {g.throwButton, 340 + shift}};
   for (const Place& p : places) {
     Node& n = g.obj(p.id);

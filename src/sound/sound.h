@@ -10,9 +10,8 @@ namespace hs {
 struct Game;
 
 struct Sounds {
-  SoundId throwSound = -1, jumpSound = -1, foodSound = -1, playerDieSound = -1, dieSound = -1,
-          hitSound = -1, bossHitSound = -1, fireShootSound = -1, trexDieSound = -1, swimSound = -1,
-          endingSound = -1, buttonSound = -1;
+  SoundId throwSound = -1, jumpSound = -1, foodSound = -1, playerDieSound = -1, dieSound = -1, hitSound = -1,
+          bossHitSound = -1, fireShootSound = -1, trexDieSound = -1, swimSound = -1, endingSound = -1, buttonSound = -1;
 };
 
 struct Music {

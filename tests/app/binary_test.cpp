@@ -51,7 +51,7 @@ TEST(Binary, ScreenshotWithoutAnyDisplay) {
   TempDir saves("shot");
   fs::path png = saves.path / "title.png";
   Outcome r = run("--headless --frames 2 --screenshot " + png.string() + " --save-dir " + saves.path.string() + " " +
-              kAssets + " --window-scale 2");
+                  kAssets + " --window-scale 2");
   ASSERT_EQ(r.status, 0) << r.out;
   std::ifstream in(png, std::ios::binary);
   std::array<unsigned char, 24> head{};

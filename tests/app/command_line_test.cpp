@@ -62,12 +62,13 @@ TEST(Replay, ReadsEveryKindOfLineInTickOrder) {
   EXPECT_EQ(r.replay.events[2].event.type, InputEvent::Type::Tap);
   EXPECT_EQ(r.replay.events[3].event.key, "right");  // file order kept within a tick
   EXPECT_EQ(r.replay.events[4].event.type, InputEvent::Type::Suspend);
-  for (const ReplayEvent& e : r.replay.events) EXPECT_EQ(parseReplay(replayLine(e.tick, e.event), "x").replay.events.size(), 1u);
+  for (const ReplayEvent& e : r.replay.events)
+    EXPECT_EQ(parseReplay(replayLine(e.tick, e.event), "x").replay.events.size(), 1u);
 }
 
 TEST(Replay, FaultsNameFileAndLine) {
-  const char* bad[] = {"0 key down a", "x key down a", "5 key sideways a", "5 touch began 1", "5 touch began 1 nan",
-                       "5 tap 1 2 3", "5 jump", "5 touch began 1 2 finger"};
+  const char* bad[] = {"0 key down a",        "x key down a", "5 key sideways a", "5 touch began 1",
+                       "5 touch began 1 nan", "5 tap 1 2 3",  "5 jump",           "5 touch began 1 2 finger"};
   for (const char* line : bad) {
     ReplayRead r = parseReplay(std::string("1 key down a\n") + line + "\n", "bad.replay");
     ASSERT_EQ(r.faults.size(), 1u) << line;

@@ -157,7 +157,8 @@ TEST(MusicPcm, LoopsWithoutGapClickOrJump) {
     for (int c = 0; c < 2; ++c) {
       auto at = [&](std::size_t f) { return w.samples[2 * f + c]; };
       double local = 0.0;
-      for (std::size_t f = frames - win; f + 1 < frames; ++f) local = std::max(local, double(std::abs(at(f + 1) - at(f))));
+      for (std::size_t f = frames - win; f + 1 < frames; ++f)
+        local = std::max(local, double(std::abs(at(f + 1) - at(f))));
       for (std::size_t f = 0; f + 1 < win; ++f) local = std::max(local, double(std::abs(at(f + 1) - at(f))));
       EXPECT_LE(std::abs(at(0) - at(frames - 1)), 1.5 * local + 1e-4) << "channel " << c;
     }

@@ -38,16 +38,26 @@ TEST(Text, PitchesAndChords) {
     const char* text;
     std::vector<double> midi;
   } cases[] = {
-      {"C4", {60}},       {"A4", {69}},          {"F#3", {54}},          {"Bb2", {46}},
-      {"E#4", {65}},      {"C-1", {0}},          {"440hz", {69}},        {"A3:m", {57, 60, 64}},
-      {"C4:M", {60, 64, 67}}, {"G3:7", {55, 59, 62, 65}}, {"C4+E4+G4", {60, 64, 67}}, {"D4:5", {62, 69}},
+      {"C4", {60}},
+      {"A4", {69}},
+      {"F#3", {54}},
+      {"Bb2", {46}},
+      {"E#4", {65}},
+      {"C-1", {0}},
+      {"440hz", {69}},
+      {"A3:m", {57, 60, 64}},
+      {"C4:M", {60, 64, 67}},
+      {"G3:7", {55, 59, 62, 65}},
+      {"C4+E4+G4", {60, 64, 67}},
+      {"D4:5", {62, 69}},
   };
   for (const auto& c : cases) {
     const auto got = parseChord(c.text);
     ASSERT_EQ(got.size(), c.midi.size()) << c.text;
     for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.midi[i], 1e-9) << c.text;
   }
-  for (const char* bad : {"H4", "C", "Cx4", "4", "C4:huge", "-5hz", ""}) EXPECT_THROW(parseChord(bad), std::runtime_error) << bad;
+  for (const char* bad : {"H4", "C", "Cx4", "4", "C4:huge", "-5hz", ""})
+    EXPECT_THROW(parseChord(bad), std::runtime_error) << bad;
 }
 
 TEST(Text, CommentsNeedASpaceSoSharpsSurvive) {
@@ -86,12 +96,15 @@ TEST(Song, ReportsFaultsWithTheirLine) {
       {h + "instrument x wave=flute\n", "unknown wave"},
       {h + "instrument x s=1.5\n", "s must lie in"},
       {h + "pattern p C4 . . . . . . . . . . . . . . . |\nsection s tone=q\n", "no pattern 'q'"},
-      {h + "pattern p C4 . . . . . . . . . . . . . . . |\npattern q E4 . . . . . . . . . . . . . . . | E4 . . . . . . . . . . . . . . . | E4 . . . . . . . . . . . . . . . |\n"
-           "section s tone=p*2 drums=q\n", "does not divide"},
+      {h + "pattern p C4 . . . . . . . . . . . . . . . |\npattern q E4 . . . . . . . . . . . . . . . | E4 . . . . . . "
+           ". . . . . . . . . | E4 . . . . . . . . . . . . . . . |\n"
+           "section s tone=p*2 drums=q\n",
+       "does not divide"},
       {h + "pattern p C4 . . . . . . . . . . . . . . . |\nsection s tone=p\norder s t\n", "no section 't'"},
       {h, "no order"},
   };
-  for (const auto& c : cases) EXPECT_NE(errorOf(c.text).find(c.needle), std::string::npos) << c.needle << " / " << errorOf(c.text);
+  for (const auto& c : cases)
+    EXPECT_NE(errorOf(c.text).find(c.needle), std::string::npos) << c.needle << " / " << errorOf(c.text);
 }
 
 TEST(Song, EventsLandOnTheirSteps) {
@@ -140,11 +153,11 @@ TEST(Song, TailsPastTheEndWrapOntoTheStart) {
 
 TEST(Song, RenderMeetsItsLoudnessWithoutClipping) {
   for (double target : {-24.0, -16.0, -6.0}) {
-    const auto song = parseSong(
-        "tempo 140\nloudness " + std::to_string(target) + "\n"
-        "instrument buzz wave=square duty=0.5 a=0.001 d=0.05 s=0.9 r=0.05\n"
-        "pattern p C4:M . . . E4:m . . . F4:M . . . G4:M . . . |\n"
-        "section s buzz=p*3\norder s\n");
+    const auto song = parseSong("tempo 140\nloudness " + std::to_string(target) +
+                                "\n"
+                                "instrument buzz wave=square duty=0.5 a=0.001 d=0.05 s=0.9 r=0.05\n"
+                                "pattern p C4:M . . . E4:m . . . F4:M . . . G4:M . . . |\n"
+                                "section s buzz=p*3\norder s\n");
     const auto r = renderSong(song);
     SCOPED_TRACE(target);
     // At -6 LUFS the soft clipper has to work, so the aim may fall short.

@@ -44,7 +44,7 @@ TEST(Wav, HeaderDescribesTheSamples) {
     EXPECT_EQ(le16(b, 22), channels);
     EXPECT_EQ(le32(b, 24), 44100u);
     EXPECT_EQ(le32(b, 28), 44100u * channels * 2);  // byte rate
-    EXPECT_EQ(le16(b, 32), channels * 2);            // block align
+    EXPECT_EQ(le16(b, 32), channels * 2);           // block align
     EXPECT_EQ(le16(b, 34), 16u);
     EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data");
     EXPECT_EQ(le32(b, 40), 12u);

@@ -60,9 +60,8 @@ TEST(Collisions, EachTestUsesItsMarginWithStrictComparisons) {
     double gap;
     bool meets;
   };
-  const Case cases[] = {{Meat, 1.99, true},  {Meat, 2, false},          {Shot, 1.99, true},
-                        {Shot, 2, false},    {Body, 1.99, true},        {Body, 2, false},
-                        {HammerOnEnemy, 4.99, true}, {HammerOnEnemy, 5, false}};
+  const Case cases[] = {{Meat, 1.99, true}, {Meat, 2, false}, {Shot, 1.99, true},          {Shot, 2, false},
+                        {Body, 1.99, true}, {Body, 2, false}, {HammerOnEnemy, 4.99, true}, {HammerOnEnemy, 5, false}};
   for (const Case& c : cases) {
     Contacts L;
     L.meat(1000, 100);
@@ -90,10 +89,16 @@ TEST(Collisions, EachTestUsesItsMarginWithStrictComparisons) {
     L.hit();
     bool met = false;
     switch (c.kind) {
-      case Meat: met = !L.itemObj(1).visible; break;
+      case Meat:
+        met = !L.itemObj(1).visible;
+        break;
       case Shot:
-      case Body: met = L.g().player.health == 0; break;
-      case HammerOnEnemy: met = L.enemy(1).health == 0; break;
+      case Body:
+        met = L.g().player.health == 0;
+        break;
+      case HammerOnEnemy:
+        met = L.enemy(1).health == 0;
+        break;
     }
     EXPECT_EQ(met, c.meets) << "kind " << c.kind << " gap " << c.gap;
   }

@@ -65,9 +65,9 @@ TEST(Enemies, DriftingEnemyMovesOnlyInsideItsWindowAndNeverFalls) {
     double end;
   };
   const Case cases[] = {
-      {300, 1, -2.5, -31.5},   // rises until it has left the window at y -30
-      {300, -40, -2.5, -40},   // above the window: holds still
-      {520, 100, -2.5, 100},   // right of the window
+      {300, 1, -2.5, -31.5},  // rises until it has left the window at y -30
+      {300, -40, -2.5, -40},  // above the window: holds still
+      {520, 100, -2.5, 100},  // right of the window
       {300, 100, 0, 100},
   };
   for (const Case& c : cases) {
@@ -253,8 +253,8 @@ TEST(Enemies, StandingEnemyTurnsEveryFrameOnlyInsideTheWalkingWindow) {
     double x, y;
     bool turns;
   };
-  const Case cases[] = {{300, 256.5, true}, {-59, 256.5, true}, {599, 256.5, true}, {650, 256.5, false},
-                        {300, -20, false}};
+  const Case cases[] = {
+      {300, 256.5, true}, {-59, 256.5, true}, {599, 256.5, true}, {650, 256.5, false}, {300, -20, false}};
   for (const Case& c : cases) {
     CreatureLevel L;
     L.enemy(1, {.x = c.x, .y = c.y, .fly = 1, .way = 0});
@@ -318,11 +318,11 @@ TEST(Enemies, OnTheFirstFrameEveryLivingEnemyShowsTheFirstImageOfItsRowWhereverI
     const char* image;
   };
   const Case cases[] = {
-      {0, 1, "images/6RaptorL1.png"},     {1, 1, "images/6pt1L.png"},           {2, 1, "images/triceritops1L.png"},
-      {3, 1, "images/wasp1L.png"},        {4, 1, "images/brontoL1.png"},        {5, 1, "images/fish1L.png"},
-      {6, 1, "images/fire2.png"},         {7, 1, "images/TRexL2.png"},          {8, 1, "images/TRexL1Melt1.png"},
-      {11, 1, "images/enemy11a.png"},     {12, 1, "images/enemy12a.png"},       {13, 1, "images/enemy13.png"},
-      {14, 1, "images/enemy14.png"},      {10, 1, "images/none.png"},           {0, 0, "images/none.png"},
+      {0, 1, "images/6RaptorL1.png"},      {1, 1, "images/6pt1L.png"},     {2, 1, "images/triceritops1L.png"},
+      {3, 1, "images/wasp1L.png"},         {4, 1, "images/brontoL1.png"},  {5, 1, "images/fish1L.png"},
+      {6, 1, "images/fire2.png"},          {7, 1, "images/TRexL2.png"},    {8, 1, "images/TRexL1Melt1.png"},
+      {11, 1, "images/enemy11a.png"},      {12, 1, "images/enemy12a.png"}, {13, 1, "images/enemy13.png"},
+      {14, 1, "images/enemy14.png"},       {10, 1, "images/none.png"},     {0, 0, "images/none.png"},
       {9, 1, "images/TRexskeletonL2.png"},  // last: it moves the counter on for everyone after it
   };
   CreatureLevel L;
@@ -375,24 +375,31 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{0, true, {"6RaptorL1", _, _, "6RaptorL2", _, _, _, "6RaptorL1", _, _, _, "6RaptorL3", _, _, _, _}},
         RowCase{0, false, {"6RaptorL1", _, _, _, _, _, _, _, _, _, _, _, _, _, _, _, "6RaptorL1"}},
         RowCase{1, true, {"6pt1L", _, _, _, _, "6pt2L", _, _, _, "6pt1L", _, _, _, "6pt2L", _, _}},
-        RowCase{2, true,
-                {"triceritops1L", _, _, "triceritops2L", _, _, _, "triceritops3L", _, _, _, "triceritops2L", _, _, _, _}},
+        RowCase{
+            2,
+            true,
+            {"triceritops1L", _, _, "triceritops2L", _, _, _, "triceritops3L", _, _, _, "triceritops2L", _, _, _, _}},
         RowCase{3, true, {"wasp1L", _, _, "wasp2L", _, _, _, "wasp1L", _, _, _, "wasp2L", _, _, _, _}},
         RowCase{4, true, {"brontoL1", _, _, "brontoL2", _, _, _, "brontoL3", _, _, _, "brontoL2", _, _, _, _}},
         RowCase{5, true, {"fish1L", _, _, "fish2L", _, _, _, "fish1L", _, _, _, "fish3L", _, _, _, _}},
         RowCase{7, false, {"TRexL2", _, _, _, "TRexL1", _, _, _, "TRexL2", _, _, _, "TRexL3", _, _, _}},
-        RowCase{8, false,
+        RowCase{8,
+                false,
                 {"TRexL1Melt1", _, "TRexL1Melt2", _, "TRexL1Melt3", _, "TRexL1Melt4", _, "TRexL1Melt5", _,
                  "TRexL1Melt6", "TRexL1Melt7", "TRexL1Melt8", "TRexL1Melt9", "TRexL1Melt10", _}},
-        RowCase{11, true,
+        RowCase{11,
+                true,
                 {"enemy11a", "enemy11a", "enemy11b", "enemy11b", "enemy11a", "enemy11a", "enemy11b", "enemy11b",
                  "enemy11a", "enemy11a", "enemy11a", "enemy11a", "enemy11a", "enemy11a", "enemy11a", "enemy11a"}},
-        RowCase{12, true,
+        RowCase{12,
+                true,
                 {"enemy12a", "enemy12b", "enemy12a", "enemy12b", "enemy12a", "enemy12b", "enemy12a", "enemy12b",
                  "enemy12a", "enemy12a", "enemy12a", "enemy12a", "enemy12a", "enemy12a", "enemy12a", "enemy12a"}},
         RowCase{13, false, {"enemy13", _, _, _, _, _, _, _, _, _, _, _, _, _, _, _}},
-        RowCase{14, true, {"enemy14", "enemy14", "enemy14", "enemy14", "enemy14", "enemy14", "enemy14", "enemy14",
-                           "enemy14", "enemy14", "enemy14", "enemy14", "enemy14", "enemy14", "enemy14", "enemy14"}},
+        RowCase{14,
+                true,
+                {"enemy14", "enemy14", "enemy14", "enemy14", "enemy14", "enemy14", "enemy14", "enemy14", "enemy14",
+                 "enemy14", "enemy14", "enemy14", "enemy14", "enemy14", "enemy14", "enemy14"}},
         RowCase{10, true, {_, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _}}));
 
 TEST(Enemies, FlameIsTiledInSixteenUnitCopiesOnEveryFrameWhereverItIs) {

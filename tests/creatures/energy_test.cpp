@@ -41,9 +41,7 @@ struct EatCase {
   std::vector<int> shownAfterSteps;  // 15 stands for the full image
 };
 
-std::ostream& operator<<(std::ostream& o, const EatCase& c) {
-  return o << c.pieces << " at " << c.before;
-}
+std::ostream& operator<<(std::ostream& o, const EatCase& c) { return o << c.pieces << " at " << c.before; }
 
 class Eating : public ::testing::TestWithParam<EatCase> {};
 
@@ -71,7 +69,8 @@ TEST_P(Eating, RaisesTheBarWithoutALimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EnergyBar, Eating,
-                         ::testing::Values(EatCase{13, 1, 16, {15, 14}}, EatCase{15, 3, 24, {15, 15, 15, 15, 15, 15, 15, 15, 15, 14}},
+                         ::testing::Values(EatCase{13, 1, 16, {15, 14}},
+                                           EatCase{15, 3, 24, {15, 15, 15, 15, 15, 15, 15, 15, 15, 14}},
                                            EatCase{1, 2, 7, {6, 5}}));
 
 TEST(EnergyBar, StarvingKillsTheCavemanAndHidesTheBarInTheSameFrame) {

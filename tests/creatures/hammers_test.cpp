@@ -101,10 +101,10 @@ TEST(Hammers, RetiredWhenAtRestDroppedOffOrSpent) {
   };
   const Case cases[] = {
       {300, 100, 0.29, -0.29, 1, true},  // at rest
-      {300, 100, 0.31, 0, 1, false},     {300, 100, 0, -0.31, 1, false},
-      {300, 401, 50, 50, 1, true},       {300, 400, 50, 50, 1, false},
-      {525, 100, 50, 50, 1, true},       {524, 100, 50, 50, 1, false},
-      {-45, 100, 50, 50, 1, true},       {-44, 100, 50, 50, 1, false},
+      {300, 100, 0.31, 0, 1, false},    {300, 100, 0, -0.31, 1, false},
+      {300, 401, 50, 50, 1, true},      {300, 400, 50, 50, 1, false},
+      {525, 100, 50, 50, 1, true},      {524, 100, 50, 50, 1, false},
+      {-45, 100, 50, 50, 1, true},      {-44, 100, 50, 50, 1, false},
       {300, 100, 50, 50, 0, true},  // has hit an enemy
   };
   for (const Case& c : cases) {
@@ -123,7 +123,8 @@ TEST(Hammers, TakenBackWhenLyingLowerThanHisCentreWithin26Units) {
     double dx, dy;
     bool taken;
   };
-  const Case cases[] = {{25.9, 1, true}, {26, 1, false}, {-25.9, 1, true}, {-26, 1, false}, {0, 0, false}, {0, 0.1, true}};
+  const Case cases[] = {{25.9, 1, true}, {26, 1, false}, {-25.9, 1, true},
+                        {-26, 1, false}, {0, 0, false},  {0, 0.1, true}};
   for (const Case& c : cases) {
     CreatureLevel L;
     L.load();

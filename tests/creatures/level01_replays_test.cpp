@@ -49,8 +49,8 @@ Played play(const std::string& replay, const std::string& tag) {
   makeAssets(dir.path / "assets");
   const fs::path dumpFile = dir.path / "dump.json";
   const std::string cmd = std::string(HS_BINARY) + " --headless --level 1 --replay " + replay + " --save-dir " +
-                          (dir.path / "save").string() + " --assets " + (dir.path / "assets").string() +
-                          " --dump " + dumpFile.string() + " --print-state 2>&1";
+                          (dir.path / "save").string() + " --assets " + (dir.path / "assets").string() + " --dump " +
+                          dumpFile.string() + " --print-state 2>&1";
   Played r;
   FILE* p = popen(cmd.c_str(), "r");
   std::array<char, 4096> buf;

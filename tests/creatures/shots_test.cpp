@@ -34,8 +34,8 @@ TEST(Fireballs, AimAtTheCavemanNoFasterThanFiveOnEitherAxis) {
     double p1x, p1y;
   };
   const Case cases[] = {
-      {400, -100, 3.125, -0.78125}, {3, -1, 3, -1},     {0, 0, 0, 0},        {5, -5, 5, -5},
-      {5.5, 0, 2.75, 0},            {-12, 3, -3, 0.75}, {0, 320, 0, 5},      {0, 321, 0, 2.5078125},
+      {400, -100, 3.125, -0.78125}, {3, -1, 3, -1}, {0, 0, 0, 0},           {5, -5, 5, -5}, {5.5, 0, 2.75, 0},
+      {-12, 3, -3, 0.75},           {0, 320, 0, 5}, {0, 321, 0, 2.5078125},
   };
   for (const Case& c : cases) {
     Shooters L;
@@ -98,7 +98,8 @@ TEST(Fireballs, TwoShootersShareThePoolByLowestFreeSlotWithinTheirOwnReach) {
   L.enemy(1).shoot1timer = -1;
   L.enemy(2).shoot1timer = -1;
   L.fire();
-  EXPECT_EQ(L.alphas(), (std::vector<double>{1, 1, 1, 0, 0})) << "slots 1 and 2 are busy: the first shooter loses its turn";
+  EXPECT_EQ(L.alphas(), (std::vector<double>{1, 1, 1, 0, 0}))
+      << "slots 1 and 2 are busy: the first shooter loses its turn";
   EXPECT_EQ(L.enemy(1).shoot1timer, 4);
   EXPECT_EQ(L.played(kFire), 3);
 }
@@ -147,8 +148,8 @@ TEST(Fireballs, FlightIsBoundedSidewaysOnly) {
     double x, y, p1x, p1y;
     bool flies;
   };
-  const Case cases[] = {{698, 100, 3, 0, false},  {697, 100, 3, 0, true},      {-98, 100, -3, 0, false},
-                        {-97, 100, -3, 0, true},  {300, 5000, 0, 5, true},     {300, -5000, 0, -5, true}};
+  const Case cases[] = {{698, 100, 3, 0, false}, {697, 100, 3, 0, true},  {-98, 100, -3, 0, false},
+                        {-97, 100, -3, 0, true}, {300, 5000, 0, 5, true}, {300, -5000, 0, -5, true}};
   for (const Case& c : cases) {
     Shooters L;
     L.load();

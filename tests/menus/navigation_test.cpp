@@ -114,8 +114,8 @@ const Step kSteps[] = {
        ASSERT_EQ(h.openedUrls.size(), 1u);
        EXPECT_EQ(h.openedUrls[0], kMoreGames);
      }},
-    {"CreditsBackButton", kCredits, 1, tap(&Game::backButton), kTitle, Change::None, Change::None, Change::None,
-     false, true},
+    {"CreditsBackButton", kCredits, 1, tap(&Game::backButton), kTitle, Change::None, Change::None, Change::None, false,
+     true},
     {"CreditsBackKey", kCredits, 1, key(), kTitle, Change::None, Change::None, Change::None, false, false},
     {"WorldSelectWorld1", kWorldSelect, 1, tapWorld(1), kLevelSelect1, Change::None, Change::Removed, Change::None,
      false, true, [](Harness& h) { EXPECT_EQ(h.obj(h.g().worldTitle).image, "images/world1title.png"); }},
@@ -150,8 +150,8 @@ const Step kSteps[] = {
     {"PlayingSuspend", kPlaying, 1, suspend(), kPaused, Change::None, Change::None, Change::None, false, false},
     {"PausedResume", kPaused, 1, tap(&Game::resumeButton), kPlaying, Change::None, Change::None, Change::None, true,
      true},
-    {"PausedPauseButton", kPaused, 1, tap(&Game::pauseButton), kPlaying, Change::None, Change::None, Change::None,
-     true, true},
+    {"PausedPauseButton", kPaused, 1, tap(&Game::pauseButton), kPlaying, Change::None, Change::None, Change::None, true,
+     true},
     {"PausedBackKey", kPaused, 1, key(), kPlaying, Change::None, Change::None, Change::None, true, false},
     {"PausedMenu", kPaused, 1, tap(&Game::menuButton), kWorldSelect, Change::None, Change::Added, Change::Added, false,
      true,
@@ -236,12 +236,18 @@ TEST(Navigation, KeysLeftToThePlatform) {
     bool handled;
   };
   const Case cases[] = {
-      {kTitle, "back", "down", false},         {kStageComplete, "back", "down", false},
-      {kPlaying, "back", "down", true},        {kPaused, "back", "down", true},
-      {kCredits, "back", "down", true},        {kWorldSelect, "back", "down", true},
-      {kLevelSelect2, "back", "down", true},   {kPlaying, "back", "up", false},
-      {kPlaying, "volumeUp", "down", false},   {kPaused, "volumeDown", "down", false},
-      {kLevelSelect1, "volumeUp", "down", false}, {kPlaying, "left", "down", false},
+      {kTitle, "back", "down", false},
+      {kStageComplete, "back", "down", false},
+      {kPlaying, "back", "down", true},
+      {kPaused, "back", "down", true},
+      {kCredits, "back", "down", true},
+      {kWorldSelect, "back", "down", true},
+      {kLevelSelect2, "back", "down", true},
+      {kPlaying, "back", "up", false},
+      {kPlaying, "volumeUp", "down", false},
+      {kPaused, "volumeDown", "down", false},
+      {kLevelSelect1, "volumeUp", "down", false},
+      {kPlaying, "left", "down", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.key << " " << c.phase << " in state " << c.state);
@@ -266,8 +272,8 @@ TEST(Navigation, UnhandledBackOnTheTitleQuits) {
 }
 
 TEST(Navigation, SuspendOutsidePlayChangesNothing) {
-  const int states[] = {kTitle,        kCredits, kWorldSelect,  kLevelSelect1,
-                        kLevelSelect2, kLevelSelect3, kPaused, kStageComplete};
+  const int states[] = {kTitle,        kCredits,      kWorldSelect, kLevelSelect1,
+                        kLevelSelect2, kLevelSelect3, kPaused,      kStageComplete};
   for (int state : states) {
     SCOPED_TRACE(testing::Message() << "state " << state);
     Harness h({{"a", 30}});
@@ -300,8 +306,8 @@ TEST(Navigation, ButtonsOfOtherScreensDoNothing) {
     const char* name;
     double x, y;  // a point where only this button lies
   };
-  const Case cases[] = {{"backButton", 180, 280},   {"pauseButton", 450, 30},  {"resumeButton", 300, 150},
-                        {"menuButton", 180, 180},   {"levelButton5", 360, 100}, {"worldButton1", 120, 150}};
+  const Case cases[] = {{"backButton", 180, 280}, {"pauseButton", 450, 30},   {"resumeButton", 300, 150},
+                        {"menuButton", 180, 180}, {"levelButton5", 360, 100}, {"worldButton1", 120, 150}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Harness h({{"a", 30}});
@@ -376,9 +382,9 @@ TEST(MoreGames, OpensOnlyWebAddresses) {
     const char* url;
     bool opened;
   };
-  const Case cases[] = {{"https://example.org/games", true}, {"http://example.org", true},
-                        {"", false},                         {"ftp://example.org", false},
-                        {"javascript:alert(1)", false},      {"file:///etc/passwd", false}};
+  const Case cases[] = {
+      {"https://example.org/games", true}, {"http://example.org", true},   {"", false},
+      {"ftp://example.org", false},        {"javascript:alert(1)", false}, {"file:///etc/passwd", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
     Settings s;

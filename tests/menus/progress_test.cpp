@@ -19,8 +19,8 @@ struct Stored {
   const char* name;
   std::map<std::string, double> values;
   int maxlevel, layout;
-  double a, z;        // in the store after start-up
-  int saves;          // writes made by start-up
+  double a, z;          // in the store after start-up
+  int saves;            // writes made by start-up
   const char* message;  // part of a message on the console, or nullptr
 };
 
@@ -96,9 +96,9 @@ TEST(StartUpProgress, FirstFrameShowsTheTitleOverTheWorld) {
   EXPECT_EQ(g.gameState, kTitle);
   for (NodeId id : {g.menuBackdrop, g.titleBanner, g.playButton, g.moreGamesButton, g.creditButton})
     EXPECT_TRUE(h.obj(id).visible) << h.obj(id).name;
-  std::vector<NodeId> hidden = {g.backButton, g.worldTitle, g.energyBar.obj, g.resumeButton, g.controlButton,
-                                g.menuButton, g.leftButton, g.rightButton, g.jumpButton, g.throwButton,
-                                g.pauseButton};
+  std::vector<NodeId> hidden = {g.backButton,    g.worldTitle,  g.energyBar.obj, g.resumeButton,
+                                g.controlButton, g.menuButton,  g.leftButton,    g.rightButton,
+                                g.jumpButton,    g.throwButton, g.pauseButton};
   hidden.insert(hidden.end(), g.worldButtons.begin(), g.worldButtons.end());
   hidden.insert(hidden.end(), g.levelButtons.begin(), g.levelButtons.end());
   for (NodeId id : hidden) EXPECT_FALSE(h.obj(id).visible) << h.obj(id).name;
@@ -111,9 +111,9 @@ TEST(StartUpProgress, FirstFrameShowsTheTitleOverTheWorld) {
     return static_cast<int>(std::find(order.begin(), order.end(), name) - order.begin());
   };
   const int backdrop = at("menuBackdrop");
-  for (const char* world : {"backdrop1", "backdrop2", "groundBlocks[1]", "groundBlocks[20]", "waterBlocks[5]",
-                            "groundTops", "platforms", "items", "enemies", "enemies[20]", "enemyShots",
-                            "caveExit", "player", "hammers", "hammers[5]", "bloodSplats"})
+  for (const char* world :
+       {"backdrop1", "backdrop2", "groundBlocks[1]", "groundBlocks[20]", "waterBlocks[5]", "groundTops", "platforms",
+        "items", "enemies", "enemies[20]", "enemyShots", "caveExit", "player", "hammers", "hammers[5]", "bloodSplats"})
     EXPECT_LT(at(world), backdrop) << world;
   EXPECT_LT(backdrop, at("titleBanner"));
   EXPECT_LT(at("titleBanner"), at("playButton"));

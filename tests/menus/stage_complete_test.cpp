@@ -53,8 +53,7 @@ TEST(StageComplete, CompletionTests) {
       {"cave just inside below", 1, [](Harness& h) { caveOnPlayer(h, 0, 27.99); }, 1},
       {"cave touching below", 1, [](Harness& h) { caveOnPlayer(h, 0, 28); }, 0},
       {"cave touching above", 1, [](Harness& h) { caveOnPlayer(h, 0, -28); }, 0},
-      {"hidden cave",
-       1,
+      {"hidden cave", 1,
        [](Harness& h) {
          caveOnPlayer(h);
          h.obj(h.g().caveExit).visible = false;
@@ -67,8 +66,7 @@ TEST(StageComplete, CompletionTests) {
       {"boss at 800 has not sunk", 5, [](Harness& h) { bossSunk(h, 800); }, 0},
       {"boss alive", 5, [](Harness& h) { bossSunk(h, 900, 1); }, 0},
       {"no boss on level 6", 6, [](Harness& h) { bossSunk(h); }, 0},
-      {"boss and cave together",
-       23,
+      {"boss and cave together", 23,
        [](Harness& h) {
          bossSunk(h);
          caveOnPlayer(h);

@@ -13,10 +13,10 @@ TEST(Settings, WebAddresses) {
     const char* url;
     bool ok;
   };
-  for (const Case& c : {Case{"https://example.org/games", true}, Case{"http://example.org", true},
-                        Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
-                        Case{"https://", false}, Case{"https://a b", false}, Case{"ftp://example.org", false},
-                        Case{"https://example.org/\"; rm -rf /", false}, Case{"", false}})
+  for (const Case& c :
+       {Case{"https://example.org/games", true}, Case{"http://example.org", true}, Case{"file:///etc/passwd", false},
+        Case{"javascript:alert(1)", false}, Case{"https://", false}, Case{"https://a b", false},
+        Case{"ftp://example.org", false}, Case{"https://example.org/\"; rm -rf /", false}, Case{"", false}})
     EXPECT_EQ(isWebAddress(c.url), c.ok) << c.url;
 }
 

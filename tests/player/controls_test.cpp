@@ -57,8 +57,19 @@ void setUp(Harness& h, bool pressed, int layout = 0) {
   h.audio.clear();
 }
 
-enum class Act { Nothing, PressLeft, SlideLeft, PressRight, SlideRight, PressJump, PressThrow, ReleaseLeft, ReleaseRight,
-                 ReleaseJump, ReleaseThrow };
+enum class Act {
+  Nothing,
+  PressLeft,
+  SlideLeft,
+  PressRight,
+  SlideRight,
+  PressJump,
+  PressThrow,
+  ReleaseLeft,
+  ReleaseRight,
+  ReleaseJump,
+  ReleaseThrow
+};
 
 bool isRelease(Act a) { return a >= Act::ReleaseLeft; }
 
@@ -137,21 +148,21 @@ TEST_P(TouchZones, EachPhaseActsByItsZone) {
   touchAndCheck(c.layout, InputEvent::touch("cancelled", c.x, 250), Act::Nothing, true);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, TouchZones,
-    ::testing::Values(
-        // layout 0: left < 75 < right < 160, 290 < throw < 390 < jump
-        ZoneCase{0, 0, Zone::Left}, ZoneCase{0, 74.9, Zone::Left}, ZoneCase{0, 75, Zone::None},
-        ZoneCase{0, 75.1, Zone::Right}, ZoneCase{0, 159.9, Zone::Right}, ZoneCase{0, 160, Zone::None},
-        ZoneCase{0, 225, Zone::None}, ZoneCase{0, 290, Zone::None}, ZoneCase{0, 290.1, Zone::Throw},
-        ZoneCase{0, 389.9, Zone::Throw}, ZoneCase{0, 390, Zone::None}, ZoneCase{0, 390.1, Zone::Jump},
-        ZoneCase{0, 480, Zone::Jump},
-        // layout 1: left < 30 < right < 125, 290 < throw < 435 < jump
-        ZoneCase{1, 29.9, Zone::Left}, ZoneCase{1, 30, Zone::None}, ZoneCase{1, 30.1, Zone::Right},
-        ZoneCase{1, 60, Zone::Right}, ZoneCase{1, 124.9, Zone::Right}, ZoneCase{1, 125, Zone::None},
-        ZoneCase{1, 140, Zone::None}, ZoneCase{1, 290, Zone::None}, ZoneCase{1, 290.1, Zone::Throw},
-        ZoneCase{1, 400, Zone::Throw}, ZoneCase{1, 434.9, Zone::Throw}, ZoneCase{1, 435, Zone::None},
-        ZoneCase{1, 435.1, Zone::Jump}));
+INSTANTIATE_TEST_SUITE_P(Layouts, TouchZones,
+                         ::testing::Values(
+                             // layout 0: left < 75 < right < 160, 290 < throw < 390 < jump
+                             ZoneCase{0, 0, Zone::Left}, ZoneCase{0, 74.9, Zone::Left}, ZoneCase{0, 75, Zone::None},
+                             ZoneCase{0, 75.1, Zone::Right}, ZoneCase{0, 159.9, Zone::Right},
+                             ZoneCase{0, 160, Zone::None}, ZoneCase{0, 225, Zone::None}, ZoneCase{0, 290, Zone::None},
+                             ZoneCase{0, 290.1, Zone::Throw}, ZoneCase{0, 389.9, Zone::Throw},
+                             ZoneCase{0, 390, Zone::None}, ZoneCase{0, 390.1, Zone::Jump}, ZoneCase{0, 480, Zone::Jump},
+                             // layout 1: left < 30 < right < 125, 290 < throw < 435 < jump
+                             ZoneCase{1, 29.9, Zone::Left}, ZoneCase{1, 30, Zone::None}, ZoneCase{1, 30.1, Zone::Right},
+                             ZoneCase{1, 60, Zone::Right}, ZoneCase{1, 124.9, Zone::Right},
+                             ZoneCase{1, 125, Zone::None}, ZoneCase{1, 140, Zone::None}, ZoneCase{1, 290, Zone::None},
+                             ZoneCase{1, 290.1, Zone::Throw}, ZoneCase{1, 400, Zone::Throw},
+                             ZoneCase{1, 434.9, Zone::Throw}, ZoneCase{1, 435, Zone::None},
+                             ZoneCase{1, 435.1, Zone::Jump}));
 
 struct KeyCase {
   const char* key;
@@ -177,22 +188,20 @@ TEST_P(GameplayKeys, EachRowActsOnlyInItsPhase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, GameplayKeys,
-    ::testing::Values(KeyCase{"a", "down", Act::PressLeft}, KeyCase{"a", "up", Act::Nothing},
-                      KeyCase{"q", "down", Act::Nothing}, KeyCase{"q", "up", Act::ReleaseLeft},
-                      KeyCase{"left", "down", Act::PressLeft}, KeyCase{"left", "up", Act::ReleaseLeft},
-                      KeyCase{"d", "down", Act::PressRight}, KeyCase{"d", "up", Act::Nothing},
-                      KeyCase{"c", "down", Act::Nothing}, KeyCase{"c", "up", Act::ReleaseRight},
-                      KeyCase{"right", "down", Act::PressRight}, KeyCase{"right", "up", Act::ReleaseRight},
-                      KeyCase{"l", "down", Act::PressJump}, KeyCase{"l", "up", Act::Nothing},
-                      KeyCase{"v", "down", Act::Nothing}, KeyCase{"v", "up", Act::ReleaseJump},
-                      KeyCase{"buttonY", "down", Act::PressJump}, KeyCase{"buttonY", "up", Act::ReleaseJump},
-                      KeyCase{"buttonZ", "down", Act::PressJump}, KeyCase{"buttonZ", "up", Act::ReleaseJump},
-                      KeyCase{"k", "down", Act::PressThrow}, KeyCase{"k", "up", Act::Nothing},
-                      KeyCase{"p", "down", Act::Nothing}, KeyCase{"p", "up", Act::ReleaseThrow},
-                      KeyCase{"buttonX", "down", Act::PressThrow}, KeyCase{"buttonX", "up", Act::ReleaseThrow},
-                      KeyCase{"A", "down", Act::Nothing}, KeyCase{"x", "down", Act::Nothing},
-                      KeyCase{"back", "down", Act::Nothing}, KeyCase{"volumeUp", "down", Act::Nothing},
-                      KeyCase{"left", "repeat", Act::Nothing}));
+    ::testing::Values(
+        KeyCase{"a", "down", Act::PressLeft}, KeyCase{"a", "up", Act::Nothing}, KeyCase{"q", "down", Act::Nothing},
+        KeyCase{"q", "up", Act::ReleaseLeft}, KeyCase{"left", "down", Act::PressLeft},
+        KeyCase{"left", "up", Act::ReleaseLeft}, KeyCase{"d", "down", Act::PressRight},
+        KeyCase{"d", "up", Act::Nothing}, KeyCase{"c", "down", Act::Nothing}, KeyCase{"c", "up", Act::ReleaseRight},
+        KeyCase{"right", "down", Act::PressRight}, KeyCase{"right", "up", Act::ReleaseRight},
+        KeyCase{"l", "down", Act::PressJump}, KeyCase{"l", "up", Act::Nothing}, KeyCase{"v", "down", Act::Nothing},
+        KeyCase{"v", "up", Act::ReleaseJump}, KeyCase{"buttonY", "down", Act::PressJump},
+        KeyCase{"buttonY", "up", Act::ReleaseJump}, KeyCase{"buttonZ", "down", Act::PressJump},
+        KeyCase{"buttonZ", "up", Act::ReleaseJump}, KeyCase{"k", "down", Act::PressThrow},
+        KeyCase{"k", "up", Act::Nothing}, KeyCase{"p", "down", Act::Nothing}, KeyCase{"p", "up", Act::ReleaseThrow},
+        KeyCase{"buttonX", "down", Act::PressThrow}, KeyCase{"buttonX", "up", Act::ReleaseThrow},
+        KeyCase{"A", "down", Act::Nothing}, KeyCase{"x", "down", Act::Nothing}, KeyCase{"back", "down", Act::Nothing},
+        KeyCase{"volumeUp", "down", Act::Nothing}, KeyCase{"left", "repeat", Act::Nothing}));
 
 struct Sequence {
   const char* name;

@@ -58,19 +58,18 @@ TEST_P(JumpPress, AppliesItsForceOnlyWhenAllowed) {
   EXPECT_EQ(pressed.played, sounds);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Jumps, JumpPress,
-    ::testing::Values(PressCase{"standing", false, 0, -270, "sounds/jump1.wav"},
-                      PressCase{"topOfArcRising", false, -1.875, -270, "sounds/jump1.wav"},
-                      PressCase{"topOfArcFalling", false, 1.875, -270, "sounds/jump1.wav"},
-                      PressCase{"risingAtTwo", false, -2, 0, ""},
-                      PressCase{"fallingAtTwo", false, 2, 0, ""},
-                      PressCase{"rising", false, -150, 0, ""},
-                      PressCase{"falling", false, 60, 0, ""},
-                      PressCase{"strokeAtRest", true, 0, -135, "sounds/swim1.wav"},
-                      PressCase{"strokeRising", true, -150, -135, "sounds/swim1.wav"},
-                      PressCase{"strokeSinking", true, 60, -135, "sounds/swim1.wav"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Jumps, JumpPress,
+                         ::testing::Values(PressCase{"standing", false, 0, -270, "sounds/jump1.wav"},
+                                           PressCase{"topOfArcRising", false, -1.875, -270, "sounds/jump1.wav"},
+                                           PressCase{"topOfArcFalling", false, 1.875, -270, "sounds/jump1.wav"},
+                                           PressCase{"risingAtTwo", false, -2, 0, ""},
+                                           PressCase{"fallingAtTwo", false, 2, 0, ""},
+                                           PressCase{"rising", false, -150, 0, ""},
+                                           PressCase{"falling", false, 60, 0, ""},
+                                           PressCase{"strokeAtRest", true, 0, -135, "sounds/swim1.wav"},
+                                           PressCase{"strokeRising", true, -150, -135, "sounds/swim1.wav"},
+                                           PressCase{"strokeSinking", true, 60, -135, "sounds/swim1.wav"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ReleaseCase {
   const char* name;

@@ -124,29 +124,28 @@ TEST_P(AnimationStep, SwapsThePictureByItsSubSteps) {
 // name, inwater, run, runspeed, runtimer, jump, vx, vy, attackon -> runtimer, image, attackon
 INSTANTIATE_TEST_SUITE_P(
     Movement, AnimationStep,
-    ::testing::Values(
-        StepCase{"runPhase1", 0, 1, 10, 4, 0, 0, 0, 0, 5, "images/manR1.png", 0},
-        StepCase{"runPhase2", 0, 1, 10, 9, 0, 0, 0, 0, 10, "images/manR2.png", 0},
-        StepCase{"runPhase3", 0, 1, 10, 14, 0, 0, 0, 0, 15, "images/manR3.png", 0},
-        StepCase{"runPhase4Wraps", 0, 1, 10, 19, 0, 0, 0, 0, 0, "images/manR2.png", 0},
-        StepCase{"runBetweenPhases", 0, 1, 10, 6, 0, 0, 0.9375, 0, 7, "", 0},
-        StepCase{"standingShowsR1", 0, 0, 10, 4, 0, 0, 0, 0, 4, "images/manR1.png", 0},
-        StepCase{"fallingHoldsCounter", 0, 1, 10, 4, 0, 0, 1.875, 0, 4, "images/manRJ1.png", 0},
-        StepCase{"risingHoldsCounter", 0, 1, 10, 9, 0, 0, -60, 0, 9, "images/manRJ1.png", 0},
-        StepCase{"pendingCutKeepsAirImage", 0, 1, 10, 6, 5, 255, 0, 0, 7, "images/manRJ1.png", 0},
-        StepCase{"clearedCutStandsOnGround", 0, 0, 0, 6, 5, 0, 0, 0, 6, "images/manR1.png", 0},
-        StepCase{"glideFirstImage", 1, 0, 0, 3, 0, 0, 0, 0, 4, "images/manSR2.png", 0},
-        StepCase{"glideSecondImage", 1, 0, 0, 7, 0, 0, 0, 0, 8, "images/manSR3.png", 0},
-        StepCase{"glideWraps", 1, 0, 0, 8, 0, 0, 0, 0, 1, "", 0},
-        StepCase{"runningCounterWrapsInWater", 1, 1, 10, 19, 0, 0, 0, 0, 1, "", 0},
-        StepCase{"waterIgnoresLandImages", 1, 1, 10, 4, 0, 0, 60, 0, 5, "", 0},
-        StepCase{"risingCountsTwice", 1, 0, 0, 1, 0, 0, -60, 0, 3, "images/manSR2.png", 0},
-        StepCase{"risingFromFour", 1, 0, 0, 2, 0, 0, -60, 0, 4, "images/manSR1.png", 0},
-        StepCase{"risingReplacesGlideImage", 1, 0, 0, 3, 0, 0, -60, 0, 5, "images/manSR1.png", 0},
-        StepCase{"risingPastTheWrap", 1, 0, 0, 7, 0, 0, -60, 0, 9, "images/manSR1.png", 0},
-        StepCase{"risingAfterTheWrap", 1, 0, 0, 8, 0, 0, -60, 0, 2, "images/manSR2.png", 0},
-        StepCase{"throwOverridesRunning", 0, 1, 10, 4, 0, 0, 0, 3, 5, "images/manRT1.png", 2},
-        StepCase{"throwOverridesSwimming", 1, 0, 0, 3, 0, 0, -60, 1, 5, "images/manRT1.png", 0}),
+    ::testing::Values(StepCase{"runPhase1", 0, 1, 10, 4, 0, 0, 0, 0, 5, "images/manR1.png", 0},
+                      StepCase{"runPhase2", 0, 1, 10, 9, 0, 0, 0, 0, 10, "images/manR2.png", 0},
+                      StepCase{"runPhase3", 0, 1, 10, 14, 0, 0, 0, 0, 15, "images/manR3.png", 0},
+                      StepCase{"runPhase4Wraps", 0, 1, 10, 19, 0, 0, 0, 0, 0, "images/manR2.png", 0},
+                      StepCase{"runBetweenPhases", 0, 1, 10, 6, 0, 0, 0.9375, 0, 7, "", 0},
+                      StepCase{"standingShowsR1", 0, 0, 10, 4, 0, 0, 0, 0, 4, "images/manR1.png", 0},
+                      StepCase{"fallingHoldsCounter", 0, 1, 10, 4, 0, 0, 1.875, 0, 4, "images/manRJ1.png", 0},
+                      StepCase{"risingHoldsCounter", 0, 1, 10, 9, 0, 0, -60, 0, 9, "images/manRJ1.png", 0},
+                      StepCase{"pendingCutKeepsAirImage", 0, 1, 10, 6, 5, 255, 0, 0, 7, "images/manRJ1.png", 0},
+                      StepCase{"clearedCutStandsOnGround", 0, 0, 0, 6, 5, 0, 0, 0, 6, "images/manR1.png", 0},
+                      StepCase{"glideFirstImage", 1, 0, 0, 3, 0, 0, 0, 0, 4, "images/manSR2.png", 0},
+                      StepCase{"glideSecondImage", 1, 0, 0, 7, 0, 0, 0, 0, 8, "images/manSR3.png", 0},
+                      StepCase{"glideWraps", 1, 0, 0, 8, 0, 0, 0, 0, 1, "", 0},
+                      StepCase{"runningCounterWrapsInWater", 1, 1, 10, 19, 0, 0, 0, 0, 1, "", 0},
+                      StepCase{"waterIgnoresLandImages", 1, 1, 10, 4, 0, 0, 60, 0, 5, "", 0},
+                      StepCase{"risingCountsTwice", 1, 0, 0, 1, 0, 0, -60, 0, 3, "images/manSR2.png", 0},
+                      StepCase{"risingFromFour", 1, 0, 0, 2, 0, 0, -60, 0, 4, "images/manSR1.png", 0},
+                      StepCase{"risingReplacesGlideImage", 1, 0, 0, 3, 0, 0, -60, 0, 5, "images/manSR1.png", 0},
+                      StepCase{"risingPastTheWrap", 1, 0, 0, 7, 0, 0, -60, 0, 9, "images/manSR1.png", 0},
+                      StepCase{"risingAfterTheWrap", 1, 0, 0, 8, 0, 0, -60, 0, 2, "images/manSR2.png", 0},
+                      StepCase{"throwOverridesRunning", 0, 1, 10, 4, 0, 0, 0, 3, 5, "images/manRT1.png", 2},
+                      StepCase{"throwOverridesSwimming", 1, 0, 0, 3, 0, 0, -60, 1, 5, "images/manRT1.png", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Animation, RunningCycleIsFiveFramesPerPicture) {
@@ -241,16 +240,14 @@ TEST_P(Drive, AppliesOnlyStrictlyBelowMaxspeed) {
   EXPECT_LT(std::abs(manVelocity(h).x), std::abs(c.vx));
 }
 
-INSTANTIATE_TEST_SUITE_P(Movement, Drive,
-                         ::testing::Values(DriveCase{"belowOnLand", 250, 247.5, true},
-                                           DriveCase{"aboveOnLand", 250, 255, false},
-                                           DriveCase{"aboveLeftOnLand", 250, -255, false},
-                                           DriveCase{"belowLeftOnLand", 250, -247.5, true},
-                                           DriveCase{"belowInWater", 125, 120, true},
-                                           DriveCase{"aboveInWater", 125, 127.5, false},
-                                           DriveCase{"exactlyAtTheLimit", 255, 255, false},
-                                           DriveCase{"exactlyAtTheLeftLimit", 255, -255, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Movement, Drive,
+    ::testing::Values(DriveCase{"belowOnLand", 250, 247.5, true}, DriveCase{"aboveOnLand", 250, 255, false},
+                      DriveCase{"aboveLeftOnLand", 250, -255, false}, DriveCase{"belowLeftOnLand", 250, -247.5, true},
+                      DriveCase{"belowInWater", 125, 120, true}, DriveCase{"aboveInWater", 125, 127.5, false},
+                      DriveCase{"exactlyAtTheLimit", 255, 255, false},
+                      DriveCase{"exactlyAtTheLeftLimit", 255, -255, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Drive, FullSpeedIsASawtoothBelowTheLimit) {
   Harness h;

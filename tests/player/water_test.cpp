@@ -49,20 +49,15 @@ const Rect kBlock{100, 100, 40, 20};
 
 INSTANTIATE_TEST_SUITE_P(
     Water, FootPoint,
-    ::testing::Values(FootCase{"footInTheMiddle", 1, kBlock, 100, 84, 1},
-                      FootCase{"onTheLeftEdge", 1, kBlock, 80, 84, 0},
-                      FootCase{"justInsideTheLeftEdge", 1, kBlock, 80.5, 84, 1},
-                      FootCase{"onTheRightEdge", 1, kBlock, 120, 84, 0},
-                      FootCase{"justInsideTheRightEdge", 1, kBlock, 119.5, 84, 1},
-                      FootCase{"onTheSurface", 1, kBlock, 100, 74, 0},
-                      FootCase{"justBelowTheSurface", 1, kBlock, 100, 74.5, 1},
-                      FootCase{"onTheBottom", 1, kBlock, 100, 94, 0},
-                      FootCase{"justAboveTheBottom", 1, kBlock, 100, 93.5, 1},
-                      FootCase{"centreInFootBelow", 1, kBlock, 100, 100, 0},
-                      FootCase{"centreAboveFootIn", 1, kBlock, 100, 80, 1},
-                      FootCase{"lastSlotCounts", 5, kBlock, 100, 84, 1},
-                      FootCase{"emptyBlockAtTheFoot", 1, Rect{100, 100, 0, 0}, 100, 84, 0},
-                      FootCase{"flatBlockAtTheFoot", 1, Rect{100, 100, 40, 0}, 100, 84, 0}),
+    ::testing::Values(
+        FootCase{"footInTheMiddle", 1, kBlock, 100, 84, 1}, FootCase{"onTheLeftEdge", 1, kBlock, 80, 84, 0},
+        FootCase{"justInsideTheLeftEdge", 1, kBlock, 80.5, 84, 1}, FootCase{"onTheRightEdge", 1, kBlock, 120, 84, 0},
+        FootCase{"justInsideTheRightEdge", 1, kBlock, 119.5, 84, 1}, FootCase{"onTheSurface", 1, kBlock, 100, 74, 0},
+        FootCase{"justBelowTheSurface", 1, kBlock, 100, 74.5, 1}, FootCase{"onTheBottom", 1, kBlock, 100, 94, 0},
+        FootCase{"justAboveTheBottom", 1, kBlock, 100, 93.5, 1}, FootCase{"centreInFootBelow", 1, kBlock, 100, 100, 0},
+        FootCase{"centreAboveFootIn", 1, kBlock, 100, 80, 1}, FootCase{"lastSlotCounts", 5, kBlock, 100, 84, 1},
+        FootCase{"emptyBlockAtTheFoot", 1, Rect{100, 100, 0, 0}, 100, 84, 0},
+        FootCase{"flatBlockAtTheFoot", 1, Rect{100, 100, 40, 0}, 100, 84, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WaterLimits, HalveOnEnteringDoubleOnLeavingAndReturnExactly) {
@@ -135,7 +130,8 @@ TEST_P(SinkBrake, HoldsBackOnlyAFastSinkInWater) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Water, SinkBrake,
-                         ::testing::Values(SinkCase{"fastSink", true, 150, -75}, SinkCase{"justOverFifty", true, 52.5, -26.25},
+                         ::testing::Values(SinkCase{"fastSink", true, 150, -75},
+                                           SinkCase{"justOverFifty", true, 52.5, -26.25},
                                            SinkCase{"slowSink", true, 45, 0}, SinkCase{"rising", true, -60, 0},
                                            SinkCase{"fallingOnLand", false, 150, 0}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -11,12 +11,11 @@ TEST(Letterbox, FingersLandOnTheLogicalScreen) {
     double nx, ny, x, y;
   };
   const Case cases[] = {
-      {960, 640, 0.5, 0.5, 240, 160},      // exact double size
-      {960, 640, 0.0, 1.0, 0, 320},
-      {1280, 640, 0.5, 0.5, 240, 160},     // wide: bars left and right
-      {1280, 640, 160.0 / 1280, 0, 0, 0},  // the left edge of the picture, not of the window
-      {1280, 640, 0.0, 0.5, -80, 160},     // on the bar: outside the screen
-      {480, 480, 0.5, 80.0 / 480, 240, 0}, // tall: bars above and below
+      {960, 640, 0.5, 0.5, 240, 160},                                           // exact double size
+      {960, 640, 0.0, 1.0, 0, 320},           {1280, 640, 0.5, 0.5, 240, 160},  // wide: bars left and right
+      {1280, 640, 160.0 / 1280, 0, 0, 0},      // the left edge of the picture, not of the window
+      {1280, 640, 0.0, 0.5, -80, 160},         // on the bar: outside the screen
+      {480, 480, 0.5, 80.0 / 480, 240, 0},     // tall: bars above and below
       {2400, 1080, 0.7671875, 0.25, 430, 80},  // a phone in landscape
   };
   for (const Case& c : cases) {

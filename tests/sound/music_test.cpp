@@ -68,19 +68,19 @@ struct AudioRig {
 TEST(Effects, TwelveLoadedOnceAtStartUpInOrder) {
   AudioRig r;
   startUp(r.g);
-  const char* const files[] = {"sounds/throw1.wav",    "sounds/jump1.wav",      "sounds/food1.wav",
-                               "sounds/playerdie1.wav", "sounds/die1.wav",       "sounds/hit1.wav",
+  const char* const files[] = {"sounds/throw1.wav",      "sounds/jump1.wav",      "sounds/food1.wav",
+                               "sounds/playerdie1.wav",  "sounds/die1.wav",       "sounds/hit1.wav",
                                "sounds/Endbosshit1.wav", "sounds/fireshoot1.wav", "sounds/trexdie1.wav",
-                               "sounds/swim1.wav",      "sounds/ending2.wav",    "sounds/button1.wav"};
+                               "sounds/swim1.wav",       "sounds/ending2.wav",    "sounds/button1.wav"};
   ASSERT_EQ(r.audio.log.size(), 12u) << "no music is opened at start-up";
   for (int i = 0; i < 12; ++i) {
     EXPECT_EQ(r.audio.log[i].op, "load");
     EXPECT_EQ(r.audio.log[i].path, files[i]);
   }
   const Sounds& s = r.g.sounds;
-  const SoundId ids[] = {s.throwSound,    s.jumpSound,      s.foodSound,   s.playerDieSound,
-                         s.dieSound,      s.hitSound,       s.bossHitSound, s.fireShootSound,
-                         s.trexDieSound,  s.swimSound,      s.endingSound, s.buttonSound};
+  const SoundId ids[] = {s.throwSound,   s.jumpSound, s.foodSound,    s.playerDieSound,
+                         s.dieSound,     s.hitSound,  s.bossHitSound, s.fireShootSound,
+                         s.trexDieSound, s.swimSound, s.endingSound,  s.buttonSound};
   for (int i = 0; i < 12; ++i) EXPECT_EQ(ids[i], r.audio.log[i].id) << files[i];
 }
 
@@ -155,8 +155,7 @@ TEST_F(LevelMusic, StartsWithTheLevelAndAgainAfterEveryPause) {
     EXPECT_EQ(h.audio.lines().size(), 3u) << "later paused frames find nothing playing";
     h.audio.clear();
     tapWidget(h, g.pauseButton);
-    EXPECT_EQ(calls(h),
-              (std::vector<std::string>{"play sounds/button1.wav", streamLine("music/breaking brainz.mp3")}));
+    EXPECT_EQ(calls(h), (std::vector<std::string>{"play sounds/button1.wav", streamLine("music/breaking brainz.mp3")}));
     EXPECT_NE(g.music.musicHandle[1], first) << "a new stream, so it begins at its start";
     EXPECT_EQ(g.gameState, kPlaying);
   }

@@ -232,18 +232,17 @@ TEST_P(Backdrops, OneCallHasTheNetEffectOfTheFourTests) {
 }
 
 // L is the left backdrop's centre; the right one stands at L + 590.
-INSTANTIATE_TEST_SUITE_P(
-    Camera, Backdrops,
-    ::testing::Values(BackdropCase{"startPositions", 240, 830, 240, 830},
-                      BackdropCase{"leftJustAboveMinus350", -349.5, 240.5, -349.5, 240.5},
-                      BackdropCase{"leftAtMinus350GoesAhead", -350, 240, 830, 240},
-                      BackdropCase{"leftFarBehindGoesAhead", -400, 190, 780, 190},
-                      BackdropCase{"leftPastMinus55ComesStraightBack", -100, 490, -100, 490},
-                      BackdropCase{"rightPast830GoesBehind", 240.5, 830.5, 240.5, -349.5},
-                      BackdropCase{"secondOnTheLeftGoesAhead", 230, -360, 230, 820},
-                      BackdropCase{"secondOnTheLeftComesBack", 490, -100, 490, -100},
-                      BackdropCase{"firstOnTheRightGoesBehind", 840, 250, -340, 250}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Camera, Backdrops,
+                         ::testing::Values(BackdropCase{"startPositions", 240, 830, 240, 830},
+                                           BackdropCase{"leftJustAboveMinus350", -349.5, 240.5, -349.5, 240.5},
+                                           BackdropCase{"leftAtMinus350GoesAhead", -350, 240, 830, 240},
+                                           BackdropCase{"leftFarBehindGoesAhead", -400, 190, 780, 190},
+                                           BackdropCase{"leftPastMinus55ComesStraightBack", -100, 490, -100, 490},
+                                           BackdropCase{"rightPast830GoesBehind", 240.5, 830.5, 240.5, -349.5},
+                                           BackdropCase{"secondOnTheLeftGoesAhead", 230, -360, 230, 820},
+                                           BackdropCase{"secondOnTheLeftComesBack", 490, -100, 490, -100},
+                                           BackdropCase{"firstOnTheRightGoesBehind", 840, 250, -340, 250}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Backdrops, RunningRightTheFirstMovesAheadOnlyAtMinus350) {
   // A start inside the band, so that the backdrops stand where start-up put them.

@@ -30,8 +30,8 @@ struct Row {
   const char* top;
   std::size_t blocks, water, platforms, items;
   int enemies;
-  std::vector<EnemyRule> rules;  // together they must cover every placed enemy
-  double exitRight, exitDown;    // screens from the start to the cave, rounded to halves
+  std::vector<EnemyRule> rules;   // together they must cover every placed enemy
+  double exitRight, exitDown;     // screens from the start to the cave, rounded to halves
   double extentWide, extentHigh;  // screens covered by the ground blocks
   bool boss = false;
   int diamondBodies = 0;
@@ -40,36 +40,183 @@ struct Row {
 void PrintTo(const Row& r, std::ostream* os) { *os << "level " << r.level; }
 
 const Row kRows[] = {
-    {1, 1, 1, 0, "mountains1.png", "ground2000.png", "ground4000.png", 8, 0, 2, 9, 4,
-     {{2, 3, 77, 39, 1, {}, 0}, {1, 1, 30, 40, 1, {}, 1}}, 8, 0, 8.5, 1.5},
-    {2, 1, 1, 0, "rockies1.png", "ground1000.png", "ground3000.png", 9, 1, 7, 7, 8,
-     {{0, 8, 70, 51, 1, {}, 0}}, 9.5, 0, 10, 2},
-    {3, 1, 1, 0, "mountain3.png", "ground1000.png", "ground3000.png", 14, 0, 5, 8, 12,
+    {1,
+     1,
+     1,
+     0,
+     "mountains1.png",
+     "ground2000.png",
+     "ground4000.png",
+     8,
+     0,
+     2,
+     9,
+     4,
+     {{2, 3, 77, 39, 1, {}, 0}, {1, 1, 30, 40, 1, {}, 1}},
+     8,
+     0,
+     8.5,
+     1.5},
+    {2,
+     1,
+     1,
+     0,
+     "rockies1.png",
+     "ground1000.png",
+     "ground3000.png",
+     9,
+     1,
+     7,
+     7,
+     8,
+     {{0, 8, 70, 51, 1, {}, 0}},
+     9.5,
+     0,
+     10,
+     2},
+    {3,
+     1,
+     1,
+     0,
+     "mountain3.png",
+     "ground1000.png",
+     "ground3000.png",
+     14,
+     0,
+     5,
+     8,
+     12,
      {{0, 6, 70, 51, 1, {}, 0}, {2, 3, 77, 39, 1, {}, 0}, {1, 2, 76, 51, 1, {}, 1}, {3, 1, 52, 42, 1, {}, 1}},
-     9, 0, 9.5, 1.5},
-    {4, 3, 1, 0, "cavebackground1.png", "ground1000.png", "ground4000.png", 9, 2, 2, 7, 11,
-     {{5, 6, 70, 51, 1, {}, 1}, {0, 3, 70, 51, 1, {}, 0}, {4, 2, 70, 51, 1, {}, 0}}, 10.5, 0, 11, 3},
-    {5, 4, 0, 0, "cavebackground1.png", "ground1000.png", "ground4000.png", 4, 0, 1, 0, 1,
-     {{2, 1, 99, 72, 20, -1.5, 0}}, 0, 0, 3.5, 1.5, true},
-    {6, 3, 0, 1, "cavebackground1.png", "ground1000.png", "ground4000.png", 16, 0, 14, 0, 18,
-     {{3, 11, 26, 40, 1, {}, 1},
-      {1, 5, 26, 40, 0, {}, 0},
-      {6, 1, 1389, 48, 1000, 1, {}},
-      {0, 1, 26, 40, 3, {}, 0}},
-     7.5, 1.5, 8.5, 6.5},
-    {7, 2, 0, 1, "cavebackground1.png", "ground1000.png", "ground4000.png", 11, 2, 0, 0, 19,
-     {{5, 1, 70, 51, 1, -5, 1}, {5, 17, 70, 51, 1, {}, 1}, {6, 1, 92, 65, 1000, 2.5, 3}}, 0, -1, 8, 8},
-    {8, 1, 1, 0, "mountains1.png", "ground1000.png", "ground3000.png", 9, 0, 5, 5, 11,
+     9,
+     0,
+     9.5,
+     1.5},
+    {4,
+     3,
+     1,
+     0,
+     "cavebackground1.png",
+     "ground1000.png",
+     "ground4000.png",
+     9,
+     2,
+     2,
+     7,
+     11,
+     {{5, 6, 70, 51, 1, {}, 1}, {0, 3, 70, 51, 1, {}, 0}, {4, 2, 70, 51, 1, {}, 0}},
+     10.5,
+     0,
+     11,
+     3},
+    {5,
+     4,
+     0,
+     0,
+     "cavebackground1.png",
+     "ground1000.png",
+     "ground4000.png",
+     4,
+     0,
+     1,
+     0,
+     1,
+     {{2, 1, 99, 72, 20, -1.5, 0}},
+     0,
+     0,
+     3.5,
+     1.5,
+     true},
+    {6,
+     3,
+     0,
+     1,
+     "cavebackground1.png",
+     "ground1000.png",
+     "ground4000.png",
+     16,
+     0,
+     14,
+     0,
+     18,
+     {{3, 11, 26, 40, 1, {}, 1}, {1, 5, 26, 40, 0, {}, 0}, {6, 1, 1389, 48, 1000, 1, {}}, {0, 1, 26, 40, 3, {}, 0}},
+     7.5,
+     1.5,
+     8.5,
+     6.5},
+    {7,
+     2,
+     0,
+     1,
+     "cavebackground1.png",
+     "ground1000.png",
+     "ground4000.png",
+     11,
+     2,
+     0,
+     0,
+     19,
+     {{5, 1, 70, 51, 1, -5, 1}, {5, 17, 70, 51, 1, {}, 1}, {6, 1, 92, 65, 1000, 2.5, 3}},
+     0,
+     -1,
+     8,
+     8},
+    {8,
+     1,
+     1,
+     0,
+     "mountains1.png",
+     "ground1000.png",
+     "ground3000.png",
+     9,
+     0,
+     5,
+     5,
+     11,
      {{0, 3, 70, 51, 1, 5, 0},
       {4, 3, 70, 51, 1, 5, 0},
       {0, 2, 70, 51, 1, {}, 0},
       {4, 2, 70, 51, 1, {}, 0},
       {2, 1, 77, 39, 1, {}, 0}},
-     -6.5, 0, 8, 2.5},
-    {9, 2, 0, 1, "cavebackground1.png", "ground3.png", "ground5000.png", 11, 0, 13, 0, 17,
-     {{0, 12, 70, 51, 1, {}, 0}, {1, 5, 70, 51, 1, {}, 1}}, 2.5, -2.5, 7.5, 4.5},
-    {10, 4, 0, 0, "cavebackground1.png", "ground3.png", "ground5000.png", 6, 3, 1, 1, 1,
-     {{5, 1, 219.5, 90.5, 30, -2, 1}}, 0, 0, 3, 1.5, true, 1},
+     -6.5,
+     0,
+     8,
+     2.5},
+    {9,
+     2,
+     0,
+     1,
+     "cavebackground1.png",
+     "ground3.png",
+     "ground5000.png",
+     11,
+     0,
+     13,
+     0,
+     17,
+     {{0, 12, 70, 51, 1, {}, 0}, {1, 5, 70, 51, 1, {}, 1}},
+     2.5,
+     -2.5,
+     7.5,
+     4.5},
+    {10,
+     4,
+     0,
+     0,
+     "cavebackground1.png",
+     "ground3.png",
+     "ground5000.png",
+     6,
+     3,
+     1,
+     1,
+     1,
+     {{5, 1, 219.5, 90.5, 30, -2, 1}},
+     0,
+     0,
+     3,
+     1.5,
+     true,
+     1},
 };
 
 LevelDescription read(int level) {
@@ -85,8 +232,8 @@ double top(const Rect& r) { return r.y - r.h / 2; }
 
 bool matches(const EnemySlot& e, const EnemyRule& r) {
   const Rect& p = *e.placement;
-  return e.look == r.look && (!r.w || p.w == *r.w) && (!r.h || p.h == *r.h) &&
-         (!r.health || e.health == *r.health) && (!r.way || e.way == *r.way) && (!r.fly || e.fly == *r.fly);
+  return e.look == r.look && (!r.w || p.w == *r.w) && (!r.h || p.h == *r.h) && (!r.health || e.health == *r.health) &&
+         (!r.way || e.way == *r.way) && (!r.fly || e.fly == *r.fly);
 }
 
 class WorldOneCatalogue : public ::testing::TestWithParam<Row> {};
@@ -124,8 +271,8 @@ TEST_P(WorldOneCatalogue, EnemiesAreTheKindsAndSettingsOfTheRow) {
     bool any = false;
     for (std::size_t r = 0; r < row.rules.size() && !any; ++r)
       if (matches(e, row.rules[r])) ++found[r], any = true;
-    EXPECT_TRUE(any) << "slot " << k + 1 << " (look " << e.look << ", " << e.placement->w << " by "
-                     << e.placement->h << ", health " << e.health << ", way " << e.way << ", fly " << e.fly
+    EXPECT_TRUE(any) << "slot " << k + 1 << " (look " << e.look << ", " << e.placement->w << " by " << e.placement->h
+                     << ", health " << e.health << ", way " << e.way << ", fly " << e.fly
                      << ") is none of the row's enemies";
   }
   for (std::size_t r = 0; r < row.rules.size(); ++r)
@@ -207,7 +354,9 @@ TEST_P(WorldOneCatalogue, MeatOnTheWayKeepsHimFed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, WorldOneCatalogue, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row>& i) { return "Level" + std::to_string(i.param.level); });
+                         [](const ::testing::TestParamInfo<Row>& i) {
+                           return "Level" + std::to_string(i.param.level);
+                         });
 
 }  // namespace
 }  // namespace hs::test

@@ -22,7 +22,7 @@ struct Row {
   const char* backdrop;
   const char* top;
   int blocks, water, platforms, items, enemies;
-  std::map<int, int> kinds;  // look -> how many placed
+  std::map<int, int> kinds;    // look -> how many placed
   double exitRight, exitDown;  // in screens, rounded to halves
   double extentWide, extentHigh;
   bool standardSizes;  // every enemy is 70 by 51
@@ -53,10 +53,11 @@ double screens(double units, double screen) { return std::round(units / screen *
 
 void level13(const LevelDescription& d) {
   const auto raptors = ofLook(d, kRaptor);
-  EXPECT_EQ(countIf(raptors, [](const EnemySlot* e) {
-              const Rect& p = *e->placement;
-              return e->health == 5 && p.w >= 51 && p.w <= 61 && p.h >= 69 && p.h <= 73;
-            }),
+  EXPECT_EQ(countIf(raptors,
+                    [](const EnemySlot* e) {
+                      const Rect& p = *e->placement;
+                      return e->health == 5 && p.w >= 51 && p.w <= 61 && p.h >= 69 && p.h <= 73;
+                    }),
             3);
   const auto flames = ofLook(d, kFlame);
   EXPECT_EQ(countIf(flames, [](const EnemySlot* e) { return sized(e, 715, 58) && e->health == 1000; }), 1);
@@ -141,20 +142,115 @@ const std::vector<Row>& rows() {
   static const std::vector<Row> r = {
       {11, 1, 1, 1, "mountains1.png", "ground3000.png", 9, 1, 0, 8, 12, {{kRaptor, 12}}, 15, 2, 15.5, 3.5, true, {}},
       {12, 1, 1, 0, "rockies1.png", "ground3000.png", 9, 3, 7, 3, 7, {{kTriceratops, 7}}, 9.5, 0, 10, 3, true, {}},
-      {13, 1, 1, 1, "mountain3.png", "ground4000.png", 10, 1, 10, 9, 12,
-       {{kRaptor, 5}, {kPterodactyl, 4}, {kFlame, 3}}, 8, 0, 9, 3, false, level13},
-      {14, 1, 0, 1, "rockies1.png", "ground4000.png", 14, 0, 0, 0, 20, {{kRaptor, 20}}, 0, 4, 4.5, 6.5, false,
-       level14},
-      {15, 3, 1, 0, "cavebackground1.png", "ground4000.png", 8, 0, 14, 3, 10, {{kWasp, 10}}, 7.5, 0, 3.5, 2.5, false,
+      {13,
+       1,
+       1,
+       1,
+       "mountain3.png",
+       "ground4000.png",
+       10,
+       1,
+       10,
+       9,
+       12,
+       {{kRaptor, 5}, {kPterodactyl, 4}, {kFlame, 3}},
+       8,
+       0,
+       9,
+       3,
+       false,
+       level13},
+      {14, 1, 0, 1, "rockies1.png", "ground4000.png", 14, 0, 0, 0, 20, {{kRaptor, 20}}, 0, 4, 4.5, 6.5, false, level14},
+      {15,
+       3,
+       1,
+       0,
+       "cavebackground1.png",
+       "ground4000.png",
+       8,
+       0,
+       14,
+       3,
+       10,
+       {{kWasp, 10}},
+       7.5,
+       0,
+       3.5,
+       2.5,
+       false,
        level15},
-      {16, 1, 1, 0, "mountain3.png", "ground4000.png", 9, 0, 15, 4, 15, {{kPterodactyl, 13}, {kRaptor, 2}}, 9.5, 0,
-       10, 2.5, false, level16},
-      {17, 3, 1, 1, "cavebackground1.png", "ground3000.png", 8, 2, 6, 12, 19, {{kBrontosaurus, 19}}, 29, 0, 29.5,
-       2.5, true, level17},
-      {18, 1, 0, 0, "mountains1.png", "ground3000.png", 8, 0, 12, 0, 6, {{kBrontosaurus, 6}}, 16, 0, 16, 3, false,
+      {16,
+       1,
+       1,
+       0,
+       "mountain3.png",
+       "ground4000.png",
+       9,
+       0,
+       15,
+       4,
+       15,
+       {{kPterodactyl, 13}, {kRaptor, 2}},
+       9.5,
+       0,
+       10,
+       2.5,
+       false,
+       level16},
+      {17,
+       3,
+       1,
+       1,
+       "cavebackground1.png",
+       "ground3000.png",
+       8,
+       2,
+       6,
+       12,
+       19,
+       {{kBrontosaurus, 19}},
+       29,
+       0,
+       29.5,
+       2.5,
+       true,
+       level17},
+      {18,
+       1,
+       0,
+       0,
+       "mountains1.png",
+       "ground3000.png",
+       8,
+       0,
+       12,
+       0,
+       6,
+       {{kBrontosaurus, 6}},
+       16,
+       0,
+       16,
+       3,
+       false,
        level18},
-      {19, 3, 0, 1, "cavebackground1.png", "ground4000.png", 15, 1, 18, 0, 19, {{kWasp, 10}, {kRaptor, 9}}, -2.5,
-       -5.5, 8.5, 8, false, level19},
+      {19,
+       3,
+       0,
+       1,
+       "cavebackground1.png",
+       "ground4000.png",
+       15,
+       1,
+       18,
+       0,
+       19,
+       {{kWasp, 10}, {kRaptor, 9}},
+       -2.5,
+       -5.5,
+       8.5,
+       8,
+       false,
+       level19},
       {20, 1, 1, 0, "rockies1.png", "ground3000.png", 16, 1, 6, 7, 19, {{kTriceratops, 19}}, 12.5, 0, 13, 3, true, {}},
   };
   return r;
@@ -282,7 +378,8 @@ TEST_P(WorldTwo, MeatKeepsAMovingPlayerFed) {
     EXPECT_GT(full + meal * eaten - x / pace, 0) << "he starves before the meat " << x << " units on";
     ++eaten;
   }
-  EXPECT_GT(full + meal * eaten - std::abs(d.cavePosition.x - d.playerStart.x) / pace, 0) << "he starves before the cave";
+  EXPECT_GT(full + meal * eaten - std::abs(d.cavePosition.x - d.playerStart.x) / pace, 0)
+      << "he starves before the cave";
 }
 
 // With vertical scrolling a fall never ends the attempt, so a drop with nothing
@@ -322,8 +419,9 @@ TEST_P(WorldTwo, VerticalLevelsHaveNoBottomlessDrop) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, WorldTwo, ::testing::ValuesIn(rows()),
-                         [](const ::testing::TestParamInfo<Row>& i) { return "Level" + std::to_string(i.param.level); });
+INSTANTIATE_TEST_SUITE_P(Catalogue, WorldTwo, ::testing::ValuesIn(rows()), [](const ::testing::TestParamInfo<Row>& i) {
+  return "Level" + std::to_string(i.param.level);
+});
 
 }  // namespace
 }  // namespace hs::test

@@ -84,16 +84,48 @@ void boss(const LevelDescription& d, int look, double health, double w, double h
 
 const std::vector<Row>& rows() {
   static const std::vector<Row> r = {
-      {21, 3, 1, 0, "cavebackground1.png", "ground1000.png", "ground4000.png", 11, 0, 8, 10, 20, {{6, 20}}, false,
-       21, 0, 21, 3,
+      {21,
+       3,
+       1,
+       0,
+       "cavebackground1.png",
+       "ground1000.png",
+       "ground4000.png",
+       11,
+       0,
+       8,
+       10,
+       20,
+       {{6, 20}},
+       false,
+       21,
+       0,
+       21,
+       3,
        [](const LevelDescription& d) {
          allFlames(d, 2, 10000, 26, 26);
          wayRange(d, 5, 5);
          noFixedHazards(d);
          for (const EnemySlot* e : placed(d)) EXPECT_EQ(e->placement->h, 40);
        }},
-      {22, 1, 0, 1, "mountains1.png", "ground1000.png", "ground4000.png", 13, 3, 19, 0, 10, {{3, 10}}, false, 3.5,
-       -6.5, 6.5, 8.5,
+      {22,
+       1,
+       0,
+       1,
+       "mountains1.png",
+       "ground1000.png",
+       "ground4000.png",
+       13,
+       3,
+       19,
+       0,
+       10,
+       {{3, 10}},
+       false,
+       3.5,
+       -6.5,
+       6.5,
+       8.5,
        [](const LevelDescription& d) {
          noFixedHazards(d);
          wayRange(d, 5, 5);
@@ -104,10 +136,43 @@ const std::vector<Row>& rows() {
            EXPECT_NEAR(e->placement->h, 40, 4);
          }
        }},
-      {23, 4, 0, 1, "cavebackground1.png", "ground1000.png", "ground4000.png", 5, 0, 5, 0, 1, {{3, 1}}, true, 0, 0,
-       3.5, 2, [](const LevelDescription& d) { boss(d, 3, 25, 68, 54, 1, 2); }},
-      {24, 5, 1, 0, "volcanoes1.png", "ground1000.png", "ground4000.png", 10, 0, 0, 10, 10, {{6, 10}}, false, 21, 0,
-       21.5, 3,
+      {23,
+       4,
+       0,
+       1,
+       "cavebackground1.png",
+       "ground1000.png",
+       "ground4000.png",
+       5,
+       0,
+       5,
+       0,
+       1,
+       {{3, 1}},
+       true,
+       0,
+       0,
+       3.5,
+       2,
+       [](const LevelDescription& d) { boss(d, 3, 25, 68, 54, 1, 2); }},
+      {24,
+       5,
+       1,
+       0,
+       "volcanoes1.png",
+       "ground1000.png",
+       "ground4000.png",
+       10,
+       0,
+       0,
+       10,
+       10,
+       {{6, 10}},
+       false,
+       21,
+       0,
+       21.5,
+       3,
        [](const LevelDescription& d) {
          allFlames(d, 2, 10000, 74, 159);
          noFixedHazards(d);
@@ -115,8 +180,24 @@ const std::vector<Row>& rows() {
          const auto p = placed(d);
          for (std::size_t k = 0; k < p.size(); ++k) EXPECT_EQ(p[k]->way, k % 2 == 0 ? 7 : 8) << "slot " << k + 1;
        }},
-      {25, 5, 1, 0, "volcanoes1.png", "ground1000.png", "ground4000.png", 20, 0, 15, 9, 2, {{6, 2}}, false, 15.5, 0,
-       16, 5.5,
+      {25,
+       5,
+       1,
+       0,
+       "volcanoes1.png",
+       "ground1000.png",
+       "ground4000.png",
+       20,
+       0,
+       15,
+       9,
+       2,
+       {{6, 2}},
+       false,
+       15.5,
+       0,
+       16,
+       5.5,
        [](const LevelDescription& d) {
          const EnemySlot& strip = d.enemySlots[0];
          EXPECT_EQ(strip.placement->w, 5084);
@@ -136,15 +217,47 @@ const std::vector<Row>& rows() {
          EXPECT_EQ(gate.health, 25);
          EXPECT_EQ(gate.fixedHazard, 1);
        }},
-      {26, 5, 1, 0, "cavebackground1.png", "ground1000.png", "ground4000.png", 3, 0, 0, 4, 15, {{6, 15}}, false,
-       10.5, 0, 10.5, 2.5,
+      {26,
+       5,
+       1,
+       0,
+       "cavebackground1.png",
+       "ground1000.png",
+       "ground4000.png",
+       3,
+       0,
+       0,
+       4,
+       15,
+       {{6, 15}},
+       false,
+       10.5,
+       0,
+       10.5,
+       2.5,
        [](const LevelDescription& d) {
          allFlames(d, 2, 10000, 78, 478);
          wayRange(d, 1, 5);
          noFixedHazards(d);
        }},
-      {27, 5, 0, 1, "cavebackground1.png", "ground1000.png", "ground4000.png", 17, 0, 0, 0, 12, {{6, 12}}, false, 11,
-       2.5, 13, 6,
+      {27,
+       5,
+       0,
+       1,
+       "cavebackground1.png",
+       "ground1000.png",
+       "ground4000.png",
+       17,
+       0,
+       0,
+       0,
+       12,
+       {{6, 12}},
+       false,
+       11,
+       2.5,
+       13,
+       6,
        [](const LevelDescription& d) {
          allFlames(d, 1, 10000, 88, 261);
          wayRange(d, -7.9, 8);
@@ -154,8 +267,24 @@ const std::vector<Row>& rows() {
          EXPECT_EQ(d.enemySlots[1].way, -7.9);
          EXPECT_EQ(d.enemySlots[7].way, 0);
        }},
-      {28, 0, 0, 1, "cavebackground1.png", "ground1000.png", "ground4000.png", 13, 0, 0, 0, 18, {{6, 18}}, false,
-       17.5, 2, 19.5, 4,
+      {28,
+       0,
+       0,
+       1,
+       "cavebackground1.png",
+       "ground1000.png",
+       "ground4000.png",
+       13,
+       0,
+       0,
+       0,
+       18,
+       {{6, 18}},
+       false,
+       17.5,
+       2,
+       19.5,
+       4,
        [](const LevelDescription& d) {
          allFlames(d, 2, 10000, 144, 276);
          wayRange(d, 3, 6);
@@ -165,13 +294,46 @@ const std::vector<Row>& rows() {
          std::sort(b.begin(), b.end(), [](const Rect& a, const Rect& c) { return a.x < c.x; });
          for (std::size_t k = 1; k < b.size(); ++k) EXPECT_GE(top(b[k]), top(b[k - 1])) << "block " << k;
        }},
-      {29, 4, 0, 1, "cavebackground1.png", "ground1000.png", "ground4000.png", 5, 0, 4, 0, 1, {{7, 1}}, true, 0, 0,
-       2.5, 3,
+      {29,
+       4,
+       0,
+       1,
+       "cavebackground1.png",
+       "ground1000.png",
+       "ground4000.png",
+       5,
+       0,
+       4,
+       0,
+       1,
+       {{7, 1}},
+       true,
+       0,
+       0,
+       2.5,
+       3,
        [](const LevelDescription& d) {
          boss(d, 7, 50, 75, 160, 0, 5);
          EXPECT_EQ(d.enemySlots[0].way, -2.5);
        }},
-      {30, 7, 0, 0, "ending6.png", nullptr, "ground3000.png", 8, 0, 0, 0, 0, {}, false, 6, 0, 7.5, 2.5,
+      {30,
+       7,
+       0,
+       0,
+       "ending6.png",
+       nullptr,
+       "ground3000.png",
+       8,
+       0,
+       0,
+       0,
+       0,
+       {},
+       false,
+       6,
+       0,
+       7.5,
+       2.5,
        [](const LevelDescription& d) {
          EXPECT_FALSE(d.enemySlotsGiven) << "the ending leaves the enemy slots alone";
          ASSERT_EQ(d.blockPictures.size(), 8u);
@@ -316,7 +478,9 @@ TEST_P(WorldThree, MeatKeepsAMovingPlayerFed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, WorldThree, ::testing::ValuesIn(rows()),
-                         [](const ::testing::TestParamInfo<Row>& i) { return "Level" + std::to_string(i.param.level); });
+                         [](const ::testing::TestParamInfo<Row>& i) {
+                           return "Level" + std::to_string(i.param.level);
+                         });
 
 }  // namespace
 }  // namespace hs::test

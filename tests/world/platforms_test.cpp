@@ -107,14 +107,12 @@ TEST_P(FootLine, MakesThePlatformSolidAtOrAboveItsMiddle) {
   EXPECT_EQ(g.physics.hasBody(ledge.obj), c.physonAfter == 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Platforms, FootLine,
-                         ::testing::Values(LineCase{"standingOnItKeeps", 7, 1, 1},
-                                           LineCase{"standingOnItGains", 7, 0, 1},
-                                           LineCase{"onTheMiddleLineKeeps", 0, 1, 1},
-                                           LineCase{"onTheMiddleLineGains", 0, 0, 1},
-                                           LineCase{"justBelowLoses", -0.25, 1, 0},
-                                           LineCase{"justBelowStaysOpen", -0.25, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Platforms, FootLine,
+    ::testing::Values(LineCase{"standingOnItKeeps", 7, 1, 1}, LineCase{"standingOnItGains", 7, 0, 1},
+                      LineCase{"onTheMiddleLineKeeps", 0, 1, 1}, LineCase{"onTheMiddleLineGains", 0, 0, 1},
+                      LineCase{"justBelowLoses", -0.25, 1, 0}, LineCase{"justBelowStaysOpen", -0.25, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace hs::test

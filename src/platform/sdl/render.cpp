@@ -58,8 +58,10 @@ void drawTiled(SDL_Renderer* r, SDL_Texture* tex, const Node& n, const View& v, 
       float vv0 = v0, vv1 = v1;
       if (flipX) u0 = 1 - u0, u1 = 1 - u1;
       if (flipY) vv0 = 1 - vv0, vv1 = 1 - vv1;
-      const float sx0 = static_cast<float>((b0 - v.originX) * v.scale), sx1 = static_cast<float>((b1 - v.originX) * v.scale);
-      const float sy0 = static_cast<float>((a0 - v.originY) * v.scale), sy1 = static_cast<float>((a1 - v.originY) * v.scale);
+      const float sx0 = static_cast<float>((b0 - v.originX) * v.scale),
+                  sx1 = static_cast<float>((b1 - v.originX) * v.scale);
+      const float sy0 = static_cast<float>((a0 - v.originY) * v.scale),
+                  sy1 = static_cast<float>((a1 - v.originY) * v.scale);
       const int base = static_cast<int>(verts.size());
       verts.push_back({{sx0, sy0}, c, {u0, vv0}});
       verts.push_back({{sx1, sy0}, c, {u1, vv0}});
@@ -86,8 +88,9 @@ void drawNode(SDL_Renderer* r, TextureCache& textures, const Scene& scene, const
       n.y - reach > v.originY + v.height)
     return;
   SDL_Texture* tex = textures.get(n.image);
-  SDL_FRect dst{static_cast<float>((n.x - w / 2 - v.originX) * v.scale), static_cast<float>((n.y - h / 2 - v.originY) * v.scale),
-                static_cast<float>(w * v.scale), static_cast<float>(h * v.scale)};
+  SDL_FRect dst{static_cast<float>((n.x - w / 2 - v.originX) * v.scale),
+                static_cast<float>((n.y - h / 2 - v.originY) * v.scale), static_cast<float>(w * v.scale),
+                static_cast<float>(h * v.scale)};
   if (!tex) {
     drawPlaceholder(r, dst, alpha);
     return;
@@ -155,9 +158,8 @@ bool writeScreenshot(const Scene& scene, const std::string& assetsDir, const std
   return c.save(path, error);
 }
 
-bool writeOverview(const Scene& scene, const std::string& assetsDir, const std::string& path, double minX,
-                   double minY, double maxX, double maxY, const std::vector<Mark>& marks, Console& console,
-                   std::string& error) {
+bool writeOverview(const Scene& scene, const std::string& assetsDir, const std::string& path, double minX, double minY,
+                   double maxX, double maxY, const std::vector<Mark>& marks, Console& console, std::string& error) {
   const double w = std::max(1.0, maxX - minX), h = std::max(1.0, maxY - minY);
   const double scale = std::min({2400 / w, 1600 / h, 1.0});
   Canvas c;
@@ -168,8 +170,9 @@ bool writeOverview(const Scene& scene, const std::string& assetsDir, const std::
     drawScene(c.renderer, textures, scene, v);
   }
   for (const Mark& m : marks) {
-    SDL_FRect box{static_cast<float>((m.x - m.w / 2 - minX) * scale), static_cast<float>((m.y - m.h / 2 - minY) * scale),
-                  static_cast<float>(std::max(3.0, m.w * scale)), static_cast<float>(std::max(3.0, m.h * scale))};
+    SDL_FRect box{static_cast<float>((m.x - m.w / 2 - minX) * scale),
+                  static_cast<float>((m.y - m.h / 2 - minY) * scale), static_cast<float>(std::max(3.0, m.w * scale)),
+                  static_cast<float>(std::max(3.0, m.h * scale))};
     SDL_SetRenderDrawColor(c.renderer, m.colour.r, m.colour.g, m.colour.b, 255);
     for (int k = 0; k < 3; ++k) {
       SDL_RenderDrawRectF(c.renderer, &box);

@@ -48,8 +48,7 @@ struct Mark {
   double x, y, w, h;
   SDL_Color colour;
 };
-bool writeOverview(const Scene& scene, const std::string& assetsDir, const std::string& path, double minX,
-                   double minY, double maxX, double maxY, const std::vector<Mark>& marks, Console& console,
-                   std::string& error);
+bool writeOverview(const Scene& scene, const std::string& assetsDir, const std::string& path, double minX, double minY,
+                   double maxX, double maxY, const std::vector<Mark>& marks, Console& console, std::string& error);
 
 }  // namespace hs

@@ -78,12 +78,18 @@ void SdlApp::key(const SDL_KeyboardEvent& k, std::vector<InputEvent>& out) {
     return;
   }
   std::string name;
-  if (sym >= SDLK_a && sym <= SDLK_z) name = std::string(1, static_cast<char>('a' + (sym - SDLK_a)));
-  else if (sym == SDLK_LEFT) name = "left";
-  else if (sym == SDLK_RIGHT) name = "right";
-  else if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) name = "back";
-  else if (sym == SDLK_VOLUMEUP) name = "volumeUp";
-  else if (sym == SDLK_VOLUMEDOWN) name = "volumeDown";
+  if (sym >= SDLK_a && sym <= SDLK_z)
+    name = std::string(1, static_cast<char>('a' + (sym - SDLK_a)));
+  else if (sym == SDLK_LEFT)
+    name = "left";
+  else if (sym == SDLK_RIGHT)
+    name = "right";
+  else if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK)
+    name = "back";
+  else if (sym == SDLK_VOLUMEUP)
+    name = "volumeUp";
+  else if (sym == SDLK_VOLUMEDOWN)
+    name = "volumeDown";
   if (!name.empty()) pad(name, down, out);
 }
 
@@ -150,13 +156,26 @@ void SdlApp::pump(std::vector<InputEvent>& out) {
       case SDL_CONTROLLERBUTTONUP: {
         const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
         switch (e.cbutton.button) {
-          case SDL_CONTROLLER_BUTTON_X: pad("buttonX", down, out); break;
-          case SDL_CONTROLLER_BUTTON_Y: pad("buttonY", down, out); break;
-          case SDL_CONTROLLER_BUTTON_A: pad("buttonZ", down, out); break;
-          case SDL_CONTROLLER_BUTTON_B: pad("back", down, out); break;
-          case SDL_CONTROLLER_BUTTON_DPAD_LEFT: pad("left", down, out); break;
-          case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: pad("right", down, out); break;
-          default: break;
+          case SDL_CONTROLLER_BUTTON_X:
+            pad("buttonX", down, out);
+            break;
+          case SDL_CONTROLLER_BUTTON_Y:
+            pad("buttonY", down, out);
+            break;
+          case SDL_CONTROLLER_BUTTON_A:
+            pad("buttonZ", down, out);
+            break;
+          case SDL_CONTROLLER_BUTTON_B:
+            pad("back", down, out);
+            break;
+          case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            pad("left", down, out);
+            break;
+          case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            pad("right", down, out);
+            break;
+          default:
+            break;
         }
         break;
       }
@@ -164,7 +183,9 @@ void SdlApp::pump(std::vector<InputEvent>& out) {
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
           int& was = stick_[e.caxis.which];
           // Hysteresis, so a stick resting near the threshold does not chatter.
-          int now = e.caxis.value < -16000 ? -1 : e.caxis.value > 16000 ? 1 : (std::abs(e.caxis.value) < 8000 ? 0 : was);
+          int now = e.caxis.value < -16000  ? -1
+                    : e.caxis.value > 16000 ? 1
+                                            : (std::abs(e.caxis.value) < 8000 ? 0 : was);
           if (now != was) {
             if (was == -1) pad("left", false, out);
             if (was == 1) pad("right", false, out);
@@ -207,8 +228,10 @@ void SdlApp::run(const Scene& scene, const Loop& loop) {
       loop.physics();
       if (loop.done && loop.done()) quit_ = true;
     }
-    if (drew) SDL_RenderPresent(renderer_);
-    else SDL_Delay(1);
+    if (drew)
+      SDL_RenderPresent(renderer_);
+    else
+      SDL_Delay(1);
   }
 }
 

@@ -65,7 +65,8 @@ void reverbSide(const std::vector<float>& in, const ReverbSettings& s, std::size
 
 }  // namespace
 
-void reverb(const std::vector<float>& in, const ReverbSettings& s, std::vector<float>& left, std::vector<float>& right) {
+void reverb(const std::vector<float>& in, const ReverbSettings& s, std::vector<float>& left,
+            std::vector<float>& right) {
   reverbSide(in, s, 0, left);
   reverbSide(in, s, 23, right);
 }

@@ -56,19 +56,25 @@ void applySettings(Instrument& inst, const std::vector<std::string>& settings,
       {"detune2", num(&Instrument::detune2, -1200.0, 1200.0)},
       {"noise", num(&Instrument::noise, 0.0, 4.0)},
       // Envelope floors keep every start and end free of clicks.
-      {"a", [](Instrument& i, const std::string& v) { i.env.attack = std::max(0.0003, range(parseNumber(v), 0, 20, "a")); }},
+      {"a",
+       [](Instrument& i, const std::string& v) { i.env.attack = std::max(0.0003, range(parseNumber(v), 0, 20, "a")); }},
       {"d", [](Instrument& i, const std::string& v) { i.env.decay = range(parseNumber(v), 0, 20, "d"); }},
       {"s", [](Instrument& i, const std::string& v) { i.env.sustain = range(parseNumber(v), 0, 1, "s"); }},
-      {"r", [](Instrument& i, const std::string& v) { i.env.release = std::max(0.002, range(parseNumber(v), 0, 20, "r")); }},
+      {"r",
+       [](Instrument& i, const std::string& v) { i.env.release = std::max(0.002, range(parseNumber(v), 0, 20, "r")); }},
       {"gain", [](Instrument& i, const std::string& v) { i.gain = dbToGain(range(parseNumber(v), -80, 24, "gain")); }},
       {"pan", num(&Instrument::pan, -1.0, 1.0)},
       {"wide", num(&Instrument::wide, 0.0, 40.0)},
       {"filter",
        [](Instrument& i, const std::string& v) {
-         if (v == "lp") i.filterMode = FilterMode::Low;
-         else if (v == "bp") i.filterMode = FilterMode::Band;
-         else if (v == "hp") i.filterMode = FilterMode::High;
-         else throw std::runtime_error("filter is lp, bp or hp");
+         if (v == "lp")
+           i.filterMode = FilterMode::Low;
+         else if (v == "bp")
+           i.filterMode = FilterMode::Band;
+         else if (v == "hp")
+           i.filterMode = FilterMode::High;
+         else
+           throw std::runtime_error("filter is lp, bp or hp");
          i.filter = true;
        }},
       {"cutoff",
@@ -131,8 +137,8 @@ double noteLength(const Instrument& inst, const NoteEvent& ev) { return inst.env
 
 namespace {
 
-std::size_t renderVoice(const Instrument& inst, const NoteEvent& ev, const std::vector<double>& sequence,
-                        double amp, std::vector<float>& out, std::uint32_t seed) {
+std::size_t renderVoice(const Instrument& inst, const NoteEvent& ev, const std::vector<double>& sequence, double amp,
+                        std::vector<float>& out, std::uint32_t seed) {
   constexpr int kControl = 16;  // samples per pitch and filter update
   const auto first = static_cast<std::size_t>(std::max(0L, std::lround(ev.start * kSampleRate)));
   const auto count = static_cast<std::size_t>(std::ceil(noteLength(inst, ev) * kSampleRate));

@@ -26,8 +26,10 @@ Effect parseEffect(const std::string& text) {
       std::vector<std::string> loose;
       for (std::size_t i = 1; i < words.size(); ++i) {
         const auto eq = words[i].find('=');
-        if (eq == std::string::npos) loose.push_back(words[i]);
-        else kv[words[i].substr(0, eq)] = words[i].substr(eq + 1);
+        if (eq == std::string::npos)
+          loose.push_back(words[i]);
+        else
+          kv[words[i].substr(0, eq)] = words[i].substr(eq + 1);
       }
       auto take = [&](const std::string& key, double fallback) {
         const auto it = kv.find(key);

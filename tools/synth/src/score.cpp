@@ -86,8 +86,10 @@ PatternUse parseUse(const std::string& s, const Song& song) {
 std::vector<std::string> checkBars(const std::string& name, const std::vector<std::string>& words, int perBar) {
   std::vector<std::vector<std::string>> bars(1);
   for (const auto& w : words) {
-    if (w == "|") bars.emplace_back();
-    else bars.back().push_back(w);
+    if (w == "|")
+      bars.emplace_back();
+    else
+      bars.back().push_back(w);
   }
   if (bars.back().empty() && bars.size() > 1) bars.pop_back();
   std::vector<std::string> tokens;
@@ -164,7 +166,8 @@ Song parseSong(const std::string& text) {
     if (words.empty()) continue;
     const bool continuation = line[0] == ' ' || line[0] == '\t';
     if (continuation) {
-      if (directives.empty()) throw std::runtime_error("line " + std::to_string(lineNo) + ": indented line with nothing above");
+      if (directives.empty())
+        throw std::runtime_error("line " + std::to_string(lineNo) + ": indented line with nothing above");
       auto& prev = directives.back().second;
       prev.insert(prev.end(), words.begin(), words.end());
     } else {
@@ -195,18 +198,27 @@ Song parseSong(const std::string& text) {
         song.tail = one();
       } else if (what == "reverb") {
         for (const auto& [k, v] : keyValues(words, 1)) {
-          if (k == "size") song.reverb.size = parseNumber(v);
-          else if (k == "damp") song.reverb.damp = parseNumber(v);
-          else if (k == "wet") song.reverb.wet = parseNumber(v);
-          else throw std::runtime_error("unknown reverb setting '" + k + "'");
+          if (k == "size")
+            song.reverb.size = parseNumber(v);
+          else if (k == "damp")
+            song.reverb.damp = parseNumber(v);
+          else if (k == "wet")
+            song.reverb.wet = parseNumber(v);
+          else
+            throw std::runtime_error("unknown reverb setting '" + k + "'");
         }
       } else if (what == "delay") {
         for (const auto& [k, v] : keyValues(words, 1)) {
-          if (k == "steps") song.delaySteps = parseNumber(v);
-          else if (k == "feedback") song.delay.feedback = parseNumber(v);
-          else if (k == "damp") song.delay.damp = parseNumber(v);
-          else if (k == "wet") song.delay.wet = parseNumber(v);
-          else throw std::runtime_error("unknown delay setting '" + k + "'");
+          if (k == "steps")
+            song.delaySteps = parseNumber(v);
+          else if (k == "feedback")
+            song.delay.feedback = parseNumber(v);
+          else if (k == "damp")
+            song.delay.damp = parseNumber(v);
+          else if (k == "wet")
+            song.delay.wet = parseNumber(v);
+          else
+            throw std::runtime_error("unknown delay setting '" + k + "'");
         }
       } else if (what == "instrument") {
         if (words.size() < 2) throw std::runtime_error("instrument needs a name");

@@ -74,8 +74,7 @@ WavData readWav(const std::string& path) {
     const std::uint8_t* body = b.data() + pos + 8;
     if (pos + 8 + size > b.size()) throw std::runtime_error(path + ": truncated chunk");
     if (std::memcmp(b.data() + pos, "fmt ", 4) == 0) {
-      if (size < 16 || get16(body) != 1 || get16(body + 14) != 16)
-        throw std::runtime_error(path + ": not 16-bit PCM");
+      if (size < 16 || get16(body) != 1 || get16(body + 14) != 16) throw std::runtime_error(path + ": not 16-bit PCM");
       w.channels = get16(body + 2);
       w.sampleRate = static_cast<int>(get32(body + 4));
       haveFmt = true;
