@@ -25,17 +25,14 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-build_release() {
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build build -j"$JOBS"
+# The builds are the presets of CMakePresets.json: release in build/, the
+# sanitizer build (which reuses the release build's rendered assets) in build-asan/.
+build_preset() {
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j"$JOBS"
 }
-
-build_asan() {
-  # The sanitizer build reuses the release build's rendered assets.
-  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DHS_SANITIZE=ON -DHS_BUILD_BENCH=OFF \
-    -DHS_ASSETS_FROM="$PWD/build/assets" >/dev/null
-  cmake --build build-asan -j"$JOBS"
-}
+build_release() { build_preset release; }
+build_asan() { build_preset asan; }
 
 case "${1:-play}" in
   play)
@@ -52,7 +49,7 @@ case "${1:-play}" in
     install_missing
     build_release
     echo "== release tests"
-    (cd build && ctest --output-on-failure -j"$JOBS")
+    ctest --preset release -j"$JOBS"
     echo "== the game in a real window (Xvfb): mouse taps through the menus into level 1 and out, then the close button"
     xvfb-run -a -s "-screen 0 1024x768x24" env SDL_AUDIODRIVER=dummy bash -c '
       ./build/hammerstone --save-dir "$(mktemp -d)" --print-state >build/window-state.txt 2>/dev/null & pid=$!
@@ -66,7 +63,7 @@ case "${1:-play}" in
     echo "the window followed every tap and closed cleanly"
     echo "== sanitizer build (address, undefined)"
     build_asan
-    (cd build-asan && ctest --output-on-failure -j"$JOBS")
+    ctest --preset asan -j"$JOBS"
     ;;
   *)
     echo "usage: ./dev.sh [play [game options] | build | test]" >&2

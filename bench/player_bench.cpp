@@ -3,6 +3,7 @@
 
 #include "player/player.h"
 #include "support/player_fixtures.h"
+#include "world/camera.h"
 #include "world/platforms.h"
 
 namespace {

@@ -1,14 +1,15 @@
 #include "app/frame.h"
 
-#include "app/game.h"
 #include "creatures/enemies.h"
 #include "creatures/energy.h"
 #include "creatures/hammers.h"
 #include "creatures/shots.h"
+#include "game/game.h"
 #include "menus/progress.h"
 #include "menus/screens.h"
 #include "player/player.h"
 #include "sound/sound.h"
+#include "world/camera.h"
 #include "world/loader.h"
 #include "world/platforms.h"
 

@@ -1,8 +1,9 @@
 #include "app/runtime.h"
 
 #include "app/frame.h"
-#include "app/game.h"
 #include "creatures/hammers.h"
+#include "creatures/hits.h"
+#include "game/game.h"
 #include "menus/screens.h"
 #include "player/controls.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "menus/progress.h"
 #include "menus/screens.h"
 #include "player/controls.h"
@@ -52,9 +52,9 @@ void startUp(Game& g) {
   g.backdrop2 = image(g, "images/mountains1.png", 590, 384, 830, 160, "backdrop2");
 
   // 6: ground and water blocks; the first two make a floor behind the title.
-  for (int k = 1; k <= 20; ++k)
+  for (int k = 1; k <= kGroundSlots; ++k)
     g.groundBlocks[k - 1] = image(g, "images/ground1.png", 0, 0, 0, 0, slotName("groundBlocks", k));
-  for (int k = 1; k <= 5; ++k)
+  for (int k = 1; k <= kWaterSlots; ++k)
     g.waterBlocks[k - 1] = image(g, "images/water1.png", 0, 0, 0, 0, slotName("waterBlocks", k));
   {
     Node& b1 = g.obj(g.groundBlocks[0]);
@@ -66,24 +66,24 @@ void startUp(Game& g) {
 
   // 7: the pools of grass strips, platforms, meat, enemies and fireballs.
   g.groundTopsGroup = s.newGroup("groundTops");
-  for (int k = 1; k <= 20; ++k) {
+  for (int k = 1; k <= kGroundSlots; ++k) {
     g.groundTops[k - 1] = image(g, "images/ground101.png", 16, 16, 240, 160, slotName("groundTops", k));
     s.insert(g.groundTopsGroup, g.groundTops[k - 1]);
   }
   g.platformsGroup = s.newGroup("platforms");
-  for (int k = 1; k <= 20; ++k) {
+  for (int k = 1; k <= kPlatformSlots; ++k) {
     Ledge& p = g.platforms[k - 1];
     p.obj = image(g, "images/platform1.png", 46, 13, 240, 160, slotName("platforms", k));
     p.physon = 0;
     s.insert(g.platformsGroup, p.obj);
   }
   g.itemsGroup = s.newGroup("items");
-  for (int k = 1; k <= 20; ++k) {
+  for (int k = 1; k <= kItemSlots; ++k) {
     g.items[k - 1].obj = image(g, "images/meat1.png", 16, 16, 240, 160, slotName("items", k));
     s.insert(g.itemsGroup, g.items[k - 1].obj);
   }
   g.enemiesGroup = s.newGroup("enemies");
-  for (int k = 1; k <= 20; ++k) {
+  for (int k = 1; k <= kEnemySlots; ++k) {
     Enemy& e = g.enemies[k - 1];
     e = Enemy{};
     e.obj = image(g, "images/triceritops1L.png", 32, 32, 240, 160, slotName("enemies", k));
@@ -94,7 +94,7 @@ void startUp(Game& g) {
     w.setFixedRotation(e.obj, true);
   }
   g.enemyShotsGroup = s.newGroup("enemyShots");
-  for (int k = 1; k <= 5; ++k) {
+  for (int k = 1; k <= kEnemyShotSlots; ++k) {
     EnemyShot& f = g.enemyShots[k - 1];
     f = EnemyShot{};
     f.obj = image(g, "images/fire1.png", 32, 32, 240, 160, slotName("enemyShots", k));
@@ -106,7 +106,7 @@ void startUp(Game& g) {
   }
   for (const EnemyShot& f : g.enemyShots) w.setSensor(f.obj, true);
 
-  // 8-9.
+  // 8-9: no level yet, and the saved progress read.
   g.enemy1animator = 0;
   g.levelRunning = 0;
   g.currentLevel = 0;
@@ -127,7 +127,7 @@ void startUp(Game& g) {
 
   // 11: hammers and blood splashes.
   g.hammersGroup = s.newGroup("hammers");
-  for (int k = 1; k <= 5; ++k) {
+  for (int k = 1; k <= kHammerSlots; ++k) {
     Hammer& h = g.hammers[k - 1];
     h = Hammer{};
     h.obj = image(g, "images/hammer1.png", 16, 16, 240, 120, slotName("hammers", k));
@@ -135,14 +135,14 @@ void startUp(Game& g) {
     w.addBody(h.obj, BodyDef::dynamicBody(2, 5));
   }
   g.bloodSplatsGroup = s.newGroup("bloodSplats");
-  for (int k = 1; k <= 5; ++k) {
+  for (int k = 1; k <= kBloodSlots; ++k) {
     BloodSplat& b = g.bloodSplats[k - 1];
     b = BloodSplat{};
     b.obj = image(g, "images/blood1.png", 16, 16, -1000, -1000, slotName("bloodSplats", k));
     s.insert(g.bloodSplatsGroup, b.obj);
   }
 
-  // 12-13.
+  // 12-13: the shared velocity, the music flags, and the world running.
   g.velX = g.velY = 0;
   g.musicPlaying = 0;
   g.stageCompleteTimer = 0;
@@ -157,10 +157,10 @@ void startUp(Game& g) {
   g.jumpButton = image(g, "images/button1.png", 70, 50, 0, 0, "jumpButton");
   g.throwButton = image(g, "images/button1.png", 70, 50, 0, 0, "throwButton");
   for (NodeId c : {g.rightButton, g.leftButton, g.jumpButton, g.throwButton}) g.obj(c).alpha = 0.3;
-  g.pauseButton = image(g, "images/pause1button.png", 32, 32, 450, 30, "pauseButton");
-  g.resumeButton = image(g, "images/resume1button.png", 100, 75, 320, 180, "resumeButton");
-  g.controlButton = image(g, "images/control1button.png", 100, 75, 320, 100, "controlButton");
-  g.menuButton = image(g, "images/menu1button.png", 100, 75, 180, 180, "menuButton");
+  g.pauseButton = newButton(g, pauseButtonPlace());
+  g.resumeButton = newButton(g, resumeButtonPlace());
+  g.controlButton = newButton(g, controlButtonPlace());
+  g.menuButton = newButton(g, menuButtonPlace());
 
   // 15: the saved layout. Mirroring sets the scale rather than flipping it, so the
   // left control ends mirrored exactly once whichever layout is stored.
@@ -172,20 +172,12 @@ void startUp(Game& g) {
 
   // 16-17: the title state and its widgets.
   g.gameState = kTitle;
-  g.playButton = image(g, "images/playButton.png", 100, 50, 380, 280, "playButton");
-  g.moreGamesButton = image(g, "images/moregamesButton.png", 120, 50, 90, 280, "moreGamesButton");
-  g.creditButton = image(g, "images/creditButton.png", 120, 50, 240, 280, "creditButton");
-  for (int w3 = 1; w3 <= 3; ++w3) {
-    std::string file = "images/world" + std::to_string(w3) + "button.png";
-    g.worldButtons[w3 - 1] = image(g, file.c_str(), 100, 75, 120.0 * w3, 180, "worldButton" + std::to_string(w3));
-  }
-  g.backButton = image(g, "images/back1button.png", 75, 50, 180, 280, "backButton");
-  for (int k = 1; k <= 10; ++k) {
-    std::string file = "images/level" + std::to_string(k) + "button.png";
-    double x = 80 + 70 * ((k - 1) % 5);
-    double y = k <= 5 ? 100 : 180;
-    g.levelButtons[k - 1] = image(g, file.c_str(), 50, 50, x, y, "levelButton" + std::to_string(k));
-  }
+  g.playButton = newButton(g, playButtonPlace());
+  g.moreGamesButton = newButton(g, moreGamesButtonPlace());
+  g.creditButton = newButton(g, creditButtonPlace());
+  for (int w = 1; w <= 3; ++w) g.worldButtons[w - 1] = newButton(g, worldButtonPlace(w));
+  g.backButton = newButton(g, backButtonPlace());
+  for (int k = 1; k <= 10; ++k) g.levelButtons[k - 1] = newButton(g, levelButtonPlace(k));
   g.energyBar = EnergyBar{};
   g.energyBar.obj = image(g, "images/energybar15.png", 192, 20, 240, 30, "energyBar");
   g.obj(g.energyBar.obj).alpha = 0.75;
@@ -193,7 +185,7 @@ void startUp(Game& g) {
   g.obj(g.worldTitle).visible = false;
   g.titleBanner = image(g, "images/title1.png", 480, 320, 520, 150, "titleBanner");
 
-  // 18-19.
+  // 18-19: the sound effects, and the tap handlers of every button.
   loadSounds(g);
   attachTapHandlers(g);
 }

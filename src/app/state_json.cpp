@@ -3,7 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "app/game.h"
+#include "game/game.h"
 
 namespace hs {
 namespace {
@@ -32,12 +32,29 @@ Json display(const Node& n) {
   return j;
 }
 
-template <class Fill>
-Json record(const Game& g, NodeId obj, Fill fill) {
+Json value(int v) { return v; }
+Json value(double v) { return num(v); }
+
+template <class Record>
+Json fields(const Record& r) {
   Json j;
-  fill(j);
-  j["object"] = display(g.scene[obj]);
+  r.eachField([&j](const char* name, auto v) { j[name] = value(v); });
   return j;
+}
+
+// A record's fields, then its object's display properties.
+template <class Record>
+Json record(const Game& g, const Record& r) {
+  Json j = fields(r);
+  j["object"] = display(g.scene[r.obj]);
+  return j;
+}
+
+template <class Pool>
+Json pool(const Game& g, const Pool& records) {
+  Json a = Json::array();
+  for (const auto& r : records) a.push_back(record(g, r));
+  return a;
 }
 
 }  // namespace
@@ -70,78 +87,18 @@ std::string stateLine(const Game& g) {
 std::string dumpGame(const Game& g) {
   Json j;
   j["tick"] = g.tick;
-  j["state"] = {{"gameState", g.gameState},
-                {"levelRunning", g.levelRunning},
-                {"currentLevel", g.currentLevel},
-                {"maxlevel", g.maxlevel},
-                {"controlLayout", g.controlLayout},
-                {"musicTrack", g.musicTrack},
-                {"musicPlaying", g.musicPlaying},
-                {"stageCompleteTimer", g.stageCompleteTimer},
-                {"scrollDelta", num(g.scrollDelta)},
-                {"moveEverythingUpDown1", g.moveEverythingUpDown1},
-                {"enemy1animator", g.enemy1animator},
-                {"velX", num(g.velX)},
-                {"velY", num(g.velY)}};
-  const Player& pl = g.player;
-  j["player"] = record(g, pl.obj, [&](Json& r) {
-    r["run"] = pl.run;
-    r["wasrun"] = pl.wasrun;
-    r["runspeed"] = num(pl.runspeed);
-    r["runtimer"] = pl.runtimer;
-    r["jump"] = num(pl.jump);
-    r["maxjump"] = num(pl.maxjump);
-    r["maxspeed"] = num(pl.maxspeed);
-    r["iceon"] = pl.iceon;
-    r["inwater"] = pl.inwater;
-    r["attackon"] = pl.attackon;
-    r["powerup"] = pl.powerup;
-    r["health"] = pl.health;
-  });
-  j["energyBar"] = record(g, g.energyBar.obj, [&](Json& r) {
-    r["on"] = g.energyBar.on;
-    r["health"] = g.energyBar.health;
-    r["timer"] = g.energyBar.timer;
-  });
+  j["state"] = fields(g);
+  j["player"] = record(g, g.player);
+  j["energyBar"] = record(g, g.energyBar);
   j["caveExit"] = display(g.scene[g.caveExit]);
-  Json enemies = Json::array();
-  for (const Enemy& e : g.enemies)
-    enemies.push_back(record(g, e.obj, [&](Json& r) {
-      r["upsidedown"] = e.upsidedown;
-      r["health"] = num(e.health);
-      r["look"] = e.look;
-      r["fly"] = e.fly;
-      r["way"] = num(e.way);
-      r["lastx"] = num(e.lastx);
-      r["bosshit"] = e.bosshit;
-      r["shoots"] = e.shoots;
-      r["shoot1timer"] = e.shoot1timer;
-    }));
-  j["enemies"] = enemies;
-  Json shots = Json::array();
-  for (const EnemyShot& s : g.enemyShots)
-    shots.push_back(record(g, s.obj, [&](Json& r) {
-      r["p1x"] = num(s.p1x);
-      r["p1y"] = num(s.p1y);
-      r["speed"] = num(s.speed);
-    }));
-  j["enemyShots"] = shots;
-  Json hammers = Json::array();
-  for (const Hammer& h : g.hammers)
-    hammers.push_back(record(g, h.obj, [&](Json& r) {
-      r["health"] = num(h.health);
-      r["onoff"] = h.onoff;
-    }));
-  j["hammers"] = hammers;
-  Json splats = Json::array();
-  for (const BloodSplat& b : g.bloodSplats) splats.push_back(record(g, b.obj, [&](Json& r) { r["count"] = b.count; }));
-  j["bloodSplats"] = splats;
+  j["enemies"] = pool(g, g.enemies);
+  j["enemyShots"] = pool(g, g.enemyShots);
+  j["hammers"] = pool(g, g.hammers);
+  j["bloodSplats"] = pool(g, g.bloodSplats);
   Json items = Json::array();
   for (const Item& it : g.items) items.push_back(display(g.scene[it.obj]));
   j["items"] = items;
-  Json ledges = Json::array();
-  for (const Ledge& p : g.platforms) ledges.push_back(record(g, p.obj, [&](Json& r) { r["physon"] = p.physon; }));
-  j["platforms"] = ledges;
+  j["platforms"] = pool(g, g.platforms);
   auto plain = [&](const auto& ids) {
     Json a = Json::array();
     for (NodeId id : ids) a.push_back(display(g.scene[id]));

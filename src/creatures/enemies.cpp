@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/game.h"
+#include "game/game.h"
 
 namespace hs {
 namespace {
-
-constexpr int kRaptor = 0, kPterodactyl = 1, kTriceratops = 2, kWasp = 3, kBrontosaurus = 4, kFish = 5, kFlame = 6,
-              kTrex = 7, kMeltingTrex = 8, kSkeletonTrex = 9;
 
 // setImage copies the path into a string; skipping a swap to the picture already
 // shown (with the same wrap) keeps the per-frame animation free of allocations.
@@ -85,20 +82,20 @@ const char* rowImage(int look, int c) {
         default:
           return nullptr;
       }
-    case 11:
+    case kLook11:
       return (c >= 3 && c <= 4) || (c >= 7 && c <= 8) ? "images/enemy11b.png" : "images/enemy11a.png";
-    case 12:
+    case kLook12:
       return c <= 8 && c % 2 == 0 ? "images/enemy12b.png" : "images/enemy12a.png";
-    case 13:
+    case kLook13:
       return "images/enemy13.png";
-    case 14:
+    case kLook14:
       return "images/enemy14.png";
     default:
       return nullptr;
   }
 }
 
-bool windowedLook(int look) { return (look >= kRaptor && look <= kFish) || (look >= 11 && look <= 14); }
+bool windowedLook(int look) { return (look >= kRaptor && look <= kFish) || (look >= kLook11 && look <= kLook14); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "creatures/energy.h"
 
-#include "app/game.h"
+#include "creatures/hits.h"
+#include "game/game.h"
 
 namespace hs {
 
@@ -17,6 +18,18 @@ void updateEnergybar(Game& g) {
     if (bar.health < 1) g.player.health = 0;
   }
   if (bar.on == 0 || bar.health <= 0) n.visible = false;
+}
+
+void eatMeat(Game& g) {
+  const Node& man = g.obj(g.player.obj);
+  for (Item& it : g.items) {
+    Node& n = g.obj(it.obj);
+    if (!n.visible || !overlaps(man, n, 2)) continue;
+    n.visible = false;
+    g.energyBar.health += 3;
+    if (const char* img = energyBarImage(g.energyBar.health)) g.scene.setImage(g.energyBar.obj, img);
+    g.audio.play(g.sounds.foodSound);
+  }
 }
 
 const char* energyBarImage(int health) {

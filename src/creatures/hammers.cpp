@@ -1,12 +1,10 @@
 #include "creatures/hammers.h"
 
-#include "app/game.h"
+#include "game/game.h"
 
 namespace hs {
 
 namespace {
-
-constexpr int kTrex = 7, kSkeletonTrex = 9;
 
 // The throw is one step of force. Its base push of 50 is taken as 50 x 4.8 N,
 // about 14 m/s on a 16 x 16 hammer of density 2, so a throw from a standing
@@ -18,18 +16,6 @@ constexpr int kTrex = 7, kSkeletonTrex = 9;
 // newton-metres: about 60 degrees of tumble a frame.
 constexpr double kPushNewtons = 4.8;
 constexpr double kHammerMass = 2 * (16 / PhysicsWorld::kUnitsPerMetre) * (16 / PhysicsWorld::kUnitsPerMetre);
-
-struct Box {
-  double left, right, top, bottom;
-};
-
-Box box(const Node& n) { return {n.x - n.width / 2, n.x + n.width / 2, n.y - n.height / 2, n.y + n.height / 2}; }
-
-// A overlaps B grown by m, every comparison strict.
-bool overlaps(const Node& a, const Node& b, double m) {
-  Box p = box(a), q = box(b);
-  return p.right > q.left - m && p.left < q.right + m && p.bottom > q.top - m && p.top < q.bottom + m;
-}
 
 bool within(Vec2 v, double limit) { return v.x > -limit && v.x < limit && v.y > -limit && v.y < limit; }
 
@@ -82,50 +68,6 @@ void checkWeapons(Game& g) {
 
     const Node& man = g.obj(p.obj);
     if (man.x + 10 > n.x - 16 && man.x - 10 < n.x + 16 && n.y > man.y) park(g, h);
-  }
-}
-
-void onCollision(Game& g, const Contact&) {
-  if (g.levelRunning != 1) return;
-  Player& p = g.player;
-  const Node& man = g.obj(p.obj);
-
-  for (Item& it : g.items) {
-    Node& n = g.obj(it.obj);
-    if (!n.visible || !overlaps(man, n, 2)) continue;
-    n.visible = false;
-    g.energyBar.health += 3;
-    if (const char* img = energyBarImage(g.energyBar.health)) g.scene.setImage(g.energyBar.obj, img);
-    g.audio.play(g.sounds.foodSound);
-  }
-
-  for (const EnemyShot& f : g.enemyShots) {
-    const Node& n = g.obj(f.obj);
-    if (n.alpha > 0 && overlaps(man, n, 2)) p.health -= 1;
-  }
-
-  for (Enemy& e : g.enemies) {
-    Node& en = g.obj(e.obj);
-    for (std::size_t k = 0; k < g.hammers.size(); ++k) {
-      Hammer& h = g.hammers[k];
-      const Node& hn = g.obj(h.obj);
-      if (!overlaps(en, hn, 5) || e.health <= 0 || h.health <= 0) continue;
-      if (e.look == kSkeletonTrex && hn.y > 240) continue;
-      BloodSplat& b = g.bloodSplats[k];
-      Node& bn = g.obj(b.obj);
-      bn.x = hn.x;
-      bn.y = hn.y;
-      b.count = 1;
-      e.health -= h.health;
-      h.health = 0;
-      g.audio.play(e.look == kTrex || e.look == kSkeletonTrex ? g.sounds.bossHitSound : g.sounds.hitSound);
-      if (e.health < 1) {
-        en.yScale = -en.yScale;
-        e.upsidedown = 1;
-      }
-      if (e.look == kTrex) e.bosshit = 1;
-    }
-    if (e.health > 0 && overlaps(man, en, 2)) p.health -= 1;
   }
 }
 

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "app/game.h"
+#include "game/game.h"
 
 namespace hs {
 namespace {
-
-constexpr int kSkeletonTrex = 9;
 
 // Straight at where the caveman stands, but no faster than `speed` per frame on
 // either axis. The halvings are bounded: an infinite offset would never shrink.

@@ -14,11 +14,11 @@
 #include <optional>
 
 #include "app/cli.h"
-#include "app/game.h"
 #include "app/replay.h"
 #include "app/runtime.h"
 #include "app/startup.h"
 #include "app/state_json.h"
+#include "game/game.h"
 #include "menus/screens.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/render.h"

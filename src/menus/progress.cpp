@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/game.h"
+#include "game/game.h"
 
 namespace hs {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "menus/progress.h"
 #include "player/controls.h"
 
@@ -29,7 +29,11 @@ const std::array<std::string, 10> kLevelImages = [] {
 const std::array<std::string, 3> kWorldTitleImages = {"images/world1title.png", "images/world2title.png",
                                                       "images/world3title.png"};
 
-void show(Game& g, NodeId id, bool on) { g.obj(id).visible = on; }
+// The widget columns name buttons that the remove functions may have destroyed
+// already: a destroyed button has nothing to show or hide.
+void show(Game& g, NodeId id, bool on) {
+  if (g.scene.alive(id)) g.obj(id).visible = on;
+}
 
 void showTitleButtons(Game& g, bool on) {
   show(g, g.playButton, on);
@@ -197,20 +201,43 @@ void attach(Game& g, NodeId id, void (*handler)(Game&)) {
   g.obj(id).onTap = [&g, handler] { handler(g); };
 }
 
-// The re-made buttons: the images, sizes and places they had at start-up.
-NodeId remake(Game& g, NodeId old, const std::string& image, double w, double h, double x, double y, std::string name) {
+NodeId remake(Game& g, NodeId old, const ButtonPlace& b) {
   g.scene.destroy(old);  // already gone on every path the menus take; never leave a twin
-  NodeId id = g.scene.newImage(image, w, h, std::move(name));
-  Node& n = g.obj(id);
-  n.x = x;
-  n.y = y;
-  return id;
+  return newButton(g, b);
 }
 
-double levelButtonX(int k) { return 80 + 70 * ((k - 1) % 5); }
-double levelButtonY(int k) { return k <= 5 ? 100 : 180; }
-
 }  // namespace
+
+ButtonPlace playButtonPlace() { return {"images/playButton.png", 100, 50, 380, 280, "playButton"}; }
+ButtonPlace moreGamesButtonPlace() { return {"images/moregamesButton.png", 120, 50, 90, 280, "moreGamesButton"}; }
+ButtonPlace creditButtonPlace() { return {"images/creditButton.png", 120, 50, 240, 280, "creditButton"}; }
+ButtonPlace backButtonPlace() { return {"images/back1button.png", 75, 50, 180, 280, "backButton"}; }
+ButtonPlace pauseButtonPlace() { return {"images/pause1button.png", 32, 32, 450, 30, "pauseButton"}; }
+ButtonPlace resumeButtonPlace() { return {"images/resume1button.png", 100, 75, 320, 180, "resumeButton"}; }
+ButtonPlace controlButtonPlace() { return {"images/control1button.png", 100, 75, 320, 100, "controlButton"}; }
+ButtonPlace menuButtonPlace() { return {"images/menu1button.png", 100, 75, 180, 180, "menuButton"}; }
+
+ButtonPlace worldButtonPlace(int w) {
+  const std::string n = std::to_string(w);
+  return {"images/world" + n + "button.png", 100, 75, 120.0 * w, 180, "worldButton" + n};
+}
+
+ButtonPlace levelButtonPlace(int k) {
+  return {kLevelImages[k - 1],
+          50,
+          50,
+          80 + 70.0 * ((k - 1) % 5),
+          k <= 5 ? 100.0 : 180.0,
+          "levelButton" + std::to_string(k)};
+}
+
+NodeId newButton(Game& g, const ButtonPlace& b) {
+  NodeId id = g.scene.newImage(b.image, b.w, b.h, b.name);
+  Node& n = g.obj(id);
+  n.x = b.x;
+  n.y = b.y;
+  return id;
+}
 
 void removeTitleScreen(Game& g) {
   g.scene.destroy(g.playButton);
@@ -219,9 +246,9 @@ void removeTitleScreen(Game& g) {
 }
 
 void addTitleScreen(Game& g) {
-  g.playButton = remake(g, g.playButton, "images/playButton.png", 100, 50, 380, 280, "playButton");
-  g.moreGamesButton = remake(g, g.moreGamesButton, "images/moregamesButton.png", 120, 50, 90, 280, "moreGamesButton");
-  g.creditButton = remake(g, g.creditButton, "images/creditButton.png", 120, 50, 240, 280, "creditButton");
+  g.playButton = remake(g, g.playButton, playButtonPlace());
+  g.moreGamesButton = remake(g, g.moreGamesButton, moreGamesButtonPlace());
+  g.creditButton = remake(g, g.creditButton, creditButtonPlace());
   attach(g, g.playButton, playButtonTap);
   attach(g, g.moreGamesButton, moreGamesButtonTap);
   attach(g, g.creditButton, creditButtonTap);
@@ -234,8 +261,7 @@ void removeWorldScreen(Game& g) {
 void addWorldScreen(Game& g) {
   for (int w = 1; w <= 3; ++w) {
     NodeId& b = g.worldButtons[w - 1];
-    b = remake(g, b, "images/world" + std::to_string(w) + "button.png", 100, 75, 120.0 * w, 180,
-               "worldButton" + std::to_string(w));
+    b = remake(g, b, worldButtonPlace(w));
     g.obj(b).onTap = [&g, w] { worldButtonTap(g, w); };
   }
 }
@@ -247,7 +273,7 @@ void removeLevelScreen(Game& g) {
 void addLevelScreen(Game& g) {
   for (int k = 1; k <= 10; ++k) {
     NodeId& b = g.levelButtons[k - 1];
-    b = remake(g, b, kLevelImages[k - 1], 50, 50, levelButtonX(k), levelButtonY(k), "levelButton" + std::to_string(k));
+    b = remake(g, b, levelButtonPlace(k));
     g.obj(b).onTap = [&g, k] { levelButtonTap(g, k); };
   }
 }

@@ -1,11 +1,36 @@
 #pragma once
 // Menu screens, their tap handlers, the back key and the app lifecycle.
 
+#include <string>
+
 #include "platform/input.h"
+#include "platform/scene.h"
 
 namespace hs {
 
 struct Game;
+
+/// Where a menu button stands and what it shows: start-up makes the buttons from
+/// these, and the add functions re-make them in the same places.
+struct ButtonPlace {
+  std::string image;
+  double w, h, x, y;
+  std::string name;
+};
+
+ButtonPlace playButtonPlace();
+ButtonPlace moreGamesButtonPlace();
+ButtonPlace creditButtonPlace();
+ButtonPlace backButtonPlace();
+ButtonPlace pauseButtonPlace();
+ButtonPlace resumeButtonPlace();
+ButtonPlace controlButtonPlace();
+ButtonPlace menuButtonPlace();
+ButtonPlace worldButtonPlace(int w);  // 1..3
+ButtonPlace levelButtonPlace(int k);  // 1..10, the same ten for every world
+
+/// A new image at the button's place; no tap handler yet.
+NodeId newButton(Game& g, const ButtonPlace& b);
 
 void removeTitleScreen(Game& g);
 void addTitleScreen(Game& g);

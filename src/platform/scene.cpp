@@ -1,6 +1,8 @@
 #include "platform/scene.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace hs {
 
@@ -28,15 +30,27 @@ bool Scene::alive(NodeId id) const {
   return id.gen != 0 && id.index < nodes_.size() && nodes_[id.index].self.gen == id.gen;
 }
 
+void Scene::stale([[maybe_unused]] NodeId id) const {
+#ifndef NDEBUG
+  const auto dead = deadNames_.find(id.gen);
+  if (dead == deadNames_.end()) return;  // never named an object: an unset handle
+  std::fprintf(stderr, "display object '%s' used after it was destroyed\n", dead->second.c_str());
+  std::abort();
+#endif
+}
+
 Node& Scene::operator[](NodeId id) {
   if (alive(id)) return nodes_[id.index];
+  stale(id);
   scratch_ = Node{};
   return scratch_;
 }
 
 const Node& Scene::operator[](NodeId id) const {
   static const Node none{};
-  return alive(id) ? nodes_[id.index] : none;
+  if (alive(id)) return nodes_[id.index];
+  stale(id);
+  return none;
 }
 
 NodeId Scene::newImage(const std::string& image, double width, double height, std::string name) {
@@ -81,6 +95,9 @@ void Scene::destroyTree(NodeId id) {
     if (alive(c)) destroyTree(c);
   if (onDestroy_) onDestroy_(id);
   Node& n = nodes_[id.index];
+#ifndef NDEBUG
+  deadNames_[n.self.gen] = n.name;
+#endif
   n.self.gen = 0;
   n.children.clear();
   n.onTap = nullptr;

@@ -6,12 +6,15 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace hs {
 
-/// Handle to a display object. A destroyed object's handles become stale; a stale
-/// handle reads and writes a scratch node, so late writes to it do nothing.
+/// Handle to a display object. A destroyed object's handles become stale.
+/// @warning Reading or writing through a stale handle is a bug: debug and
+/// sanitizer builds stop with the object's name; release builds read and write a
+/// scratch node, so a late write does nothing.
 struct NodeId {
   std::uint32_t index = 0;
   std::uint32_t gen = 0;  // 0 never names a live node
@@ -89,6 +92,7 @@ class Scene {
   void detach(NodeId id);
   void destroyTree(NodeId id);
   bool shown(const Node& n) const;
+  void stale(NodeId id) const;
 
   std::deque<Node> nodes_;  // stable addresses: callers may hold a Node& across creations
   std::vector<std::uint32_t> freeList_;
@@ -97,6 +101,9 @@ class Scene {
   std::size_t live_ = 0;
   std::uint32_t nextGen_ = 1;
   Node scratch_;
+#ifndef NDEBUG
+  std::unordered_map<std::uint32_t, std::string> deadNames_;  // by generation, to name a stale handle
+#endif
   std::function<void(NodeId)> onDestroy_;
 };
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "player/player.h"
 
 namespace hs {

@@ -1,26 +1,35 @@
 #pragma once
 // The caveman: his record, movement, water and jumps.
 
+#include "game/fields.h"
 #include "platform/scene.h"
 
 namespace hs {
 
 struct Game;
 
+// run: held run control, 1 right, -1 left, 0 none. wasrun: facing, 1 right, -1
+// left (mirrored). runspeed: drive force of this frame. runtimer: running and
+// swimming animation counter. inwater: 0 dry, 1 in water, 2 only inside
+// checkWater. attackon: throw countdown. health: 1 alive, below 1 dead, -10 once
+// the death sound played.
+#define HS_PLAYER_FIELDS(X) \
+  X(int, run, 0)            \
+  X(int, wasrun, 1)         \
+  X(double, runspeed, 0)    \
+  X(int, runtimer, 0)       \
+  X(double, jump, 0)        \
+  X(double, maxjump, -270)  \
+  X(double, maxspeed, 250)  \
+  X(int, iceon, 0)          \
+  X(int, inwater, 0)        \
+  X(int, attackon, 0)       \
+  X(int, powerup, 1)        \
+  X(int, health, 1)
+
 struct Player {
   NodeId obj;
-  int run = 0;          // held run control: 1 right, -1 left, 0 none
-  int wasrun = 1;       // facing: 1 right, -1 left (mirrored)
-  double runspeed = 0;  // drive force of this frame
-  int runtimer = 0;     // running and swimming animation counter
-  double jump = 0;
-  double maxjump = -270;
-  double maxspeed = 250;
-  int iceon = 0;
-  int inwater = 0;   // 0 dry, 1 in water, 2 only inside checkWater
-  int attackon = 0;  // throw countdown
-  int powerup = 1;
-  int health = 1;  // 1 alive, below 1 dead, -10 once the death sound played
+  HS_RECORD_FIELDS(HS_PLAYER_FIELDS)
 };
 
 void movePlayer1(Game& g);

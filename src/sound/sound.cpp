@@ -1,6 +1,6 @@
 #include "sound/sound.h"
 
-#include "app/game.h"
+#include "game/game.h"
 
 namespace hs {
 

@@ -1,5 +1,6 @@
-#include "app/game.h"
-#include "world/platforms.h"
+#include "world/camera.h"
+
+#include "game/game.h"
 
 namespace hs {
 namespace {
@@ -56,22 +57,6 @@ void moveEverythingLeft(Game& g) {
 void moveEverythingRight(Game& g) {
   g.scrollDelta = 200 - g.obj(g.player.obj).x;
   scrollAcross(g, g.scrollDelta, 200);
-}
-
-void checkPlatforms(Game& g) {
-  // The caveman's foot line against the platform's middle line: solid only while
-  // he is above it, so he jumps up through and lands on top.
-  const double foot = g.obj(g.player.obj).y + 19;
-  for (Ledge& l : g.platforms) {
-    const double middle = g.obj(l.obj).y;
-    if (foot > middle && l.physon == 1) {
-      g.physics.removeBody(l.obj);
-      l.physon = 0;
-    } else if (foot <= middle && l.physon == 0) {
-      g.physics.addBody(l.obj, BodyDef::staticBody(1, 0.3));
-      l.physon = 1;
-    }
-  }
 }
 
 void checkBackground(Game& g) {

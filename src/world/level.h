@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "creatures/enemies.h"
+#include "game/pools.h"
+
 namespace hs {
 
 struct Rect {
@@ -17,7 +20,7 @@ struct Point {
 };
 
 struct PlatformPlacement {
-  int slot = 1;  // 1..20
+  int slot = 1;  // 1..kPlatformSlots
   double x = 0, y = 0;
 };
 
@@ -26,7 +29,7 @@ struct EnemySlot {
   double health = 1;
   double way = -1;
   int fly = 0;
-  int look = 6;
+  int look = kFlame;
   std::optional<int> shoots;
   int fixedHazard = 0;
 };
@@ -44,7 +47,7 @@ struct LevelDescription {
   std::vector<PlatformPlacement> platformLayout;
   std::vector<Point> itemLayout;
   bool enemySlotsGiven = true;  // false: the slots keep what the last level gave them
-  std::array<EnemySlot, 20> enemySlots;
+  std::array<EnemySlot, kEnemySlots> enemySlots;
   int diamondBodies = 0;
   Point cavePosition;
   Point playerStart;

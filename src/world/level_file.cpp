@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/game.h"
+#include "game/pools.h"
 
 namespace hs {
 namespace {
@@ -26,7 +26,6 @@ constexpr std::initializer_list<const char*> kBlockPictures = {"ending1.png", "e
                                                                "ending4.png", "ending5.png", "ending6.png"};
 
 // Faults printed per file at start-up; levelFault keeps them all.
-constexpr std::size_t kFaultsShown = 20;
 
 // A level file that large is not a level file; refuse it before reading it whole.
 constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
@@ -55,6 +54,8 @@ std::string shown(const json& v) {
   return "an object";
 }
 
+std::string slotRange(int slots) { return "1.." + std::to_string(slots); }
+
 std::string oneOf(std::initializer_list<const char*> names) {
   std::string s;
   for (const char* n : names) {
@@ -78,7 +79,8 @@ std::string trim(const std::string& s) {
 // The six object layers, in the order their faults are reported.
 enum Layer { kGround, kWater, kPlatforms, kItems, kEnemies, kMarkers, kLayerCount };
 constexpr const char* kLayerNames[kLayerCount] = {"ground", "water", "platforms", "items", "enemies", "markers"};
-constexpr std::size_t kLayerLimit[kLayerCount] = {20, 5, 20, 20, 20, 2};
+constexpr std::size_t kLayerLimit[kLayerCount] = {kGroundSlots, kWaterSlots, kPlatformSlots,
+                                                  kItemSlots,   kEnemySlots, 2};
 
 struct Reader {
   const std::string& file;
@@ -281,9 +283,9 @@ void readMap(Reader& r, const json& root, LevelDescription& d) {
         }
         d.blockPictures.push_back("images/" + name);
       }
-      if (d.blockPictures.size() > 20)
+      if (d.blockPictures.size() > kGroundSlots)
         r.fileFault("map property 'blockPictures' names " + std::to_string(d.blockPictures.size()) +
-                    " pictures, must name at most 20 (one per ground block)");
+                    " pictures, must name at most " + std::to_string(kGroundSlots) + " (one per ground block)");
     }
   }
 }
@@ -295,7 +297,7 @@ struct EnemyEntry {
 };
 
 void readObjects(Reader& r, Layer layer, const json& l, LevelDescription& d, std::vector<EnemyEntry>& enemies,
-                 std::array<std::string, 21>& platformSlots, int& caves, int& starts) {
+                 std::array<std::string, kPlatformSlots + 1>& platformSlots, int& caves, int& starts) {
   const char* lname = kLayerNames[layer];
   auto it = l.find("objects");
   if (it == l.end() || !it->is_array()) {
@@ -341,9 +343,9 @@ void readObjects(Reader& r, Layer layer, const json& l, LevelDescription& d, std
         const json* v = property(props, "slot");
         bool ok = shaped && fixedSize(p, o, s, 46, 13, "a platform's size");
         if (!v) {
-          p.missing("slot", "1..20");
+          p.missing("slot", slotRange(kPlatformSlots));
           ok = false;
-        } else if (readInt(p, "slot", *v, 1, 20, slot, "1..20")) {
+        } else if (readInt(p, "slot", *v, 1, kPlatformSlots, slot, slotRange(kPlatformSlots))) {
           if (!platformSlots[slot].empty()) {
             p.field("slot", *v, "a slot no other platform has (" + platformSlots[slot] + " has it)");
             ok = false;
@@ -367,8 +369,8 @@ void readObjects(Reader& r, Layer layer, const json& l, LevelDescription& d, std
         entry.placed = !s.point;
         const json* v = property(props, "slot");
         if (!v) {
-          p.missing("slot", "1..20");
-        } else if (readInt(p, "slot", *v, 1, 20, entry.slot, "1..20")) {
+          p.missing("slot", slotRange(kEnemySlots));
+        } else if (readInt(p, "slot", *v, 1, kEnemySlots, entry.slot, slotRange(kEnemySlots))) {
           for (const EnemyEntry& other : enemies)
             if (other.slot == entry.slot) {
               p.field("slot", *v, "a slot no other enemy has (" + other.where + " has it)");
@@ -381,7 +383,7 @@ void readObjects(Reader& r, Layer layer, const json& l, LevelDescription& d, std
         if (const json* f = property(props, "way")) readNumber(p, "way", *f, e.way, Range::Way);
         if (const json* f = property(props, "fly")) readInt(p, "fly", *f, 0, 3, e.fly, "0..3");
         if (const json* f = property(props, "look")) {
-          if (readInt(p, "look", *f, 0, 14, e.look, "0..9 or 11..14") && e.look == 10)
+          if (readInt(p, "look", *f, kRaptor, kLook14, e.look, "0..9 or 11..14") && e.look == kSkeletonTrex + 1)
             p.field("look", *f, "0..9 or 11..14");
         }
         if (const json* f = property(props, "shoots")) {
@@ -414,25 +416,26 @@ void readObjects(Reader& r, Layer layer, const json& l, LevelDescription& d, std
   }
 }
 
-// 20 slots, each given once, the placed ones first: slots 1..n.
+// Every enemy slot given once, the placed ones first: slots 1..n.
 void checkEnemySlots(Reader& r, const std::vector<EnemyEntry>& enemies, LevelDescription& d) {
   if (enemies.empty()) {
     d.enemySlotsGiven = false;  // the slots keep what the level before gave them
     return;
   }
-  std::array<const EnemyEntry*, 21> bySlot{};
+  std::array<const EnemyEntry*, kEnemySlots + 1> bySlot{};
   for (const EnemyEntry& e : enemies)
     if (e.slot >= 1) bySlot[e.slot] = &e;
   std::string missing;
-  for (int k = 1; k <= 20; ++k)
+  for (int k = 1; k <= kEnemySlots; ++k)
     if (!bySlot[k]) missing += (missing.empty() ? "" : ", ") + std::to_string(k);
   if (!missing.empty()) {
     const bool one = missing.find(',') == std::string::npos;
     r.fileFault("layer 'enemies': " + std::string(one ? "slot " : "slots ") + missing + (one ? " is" : " are") +
-                " not given; a level gives all 20 slots (a point for each spare one) or none");
+                " not given; a level gives all " + std::to_string(kEnemySlots) +
+                " slots (a point for each spare one) or none");
   }
   int firstSpare = 0;
-  for (int k = 1; k <= 20; ++k) {
+  for (int k = 1; k <= kEnemySlots; ++k) {
     if (!bySlot[k]) continue;
     if (!bySlot[k]->placed && firstSpare == 0) firstSpare = k;
     if (bySlot[k]->placed && firstSpare != 0) {
@@ -495,7 +498,7 @@ LevelReadResult parseChecked(const std::string& text, const std::string& name) {
   }
 
   std::vector<EnemyEntry> enemies;
-  std::array<std::string, 21> platformSlots;
+  std::array<std::string, kPlatformSlots + 1> platformSlots;
   int caves = 0, starts = 0;
   for (int k = 0; k < kLayerCount; ++k) {
     if (!seen[k]) {
@@ -507,7 +510,7 @@ LevelReadResult parseChecked(const std::string& text, const std::string& name) {
   if (found[kGround]) {
     auto objects = found[kGround]->find("objects");
     if (objects != found[kGround]->end() && objects->is_array() && objects->empty())
-      r.fileFault("layer 'ground' has no objects, must have 1..20 ground blocks");
+      r.fileFault("layer 'ground' has no objects, must have " + slotRange(kGroundSlots) + " ground blocks");
   }
   if (found[kEnemies]) checkEnemySlots(r, enemies, d);
   if (found[kMarkers]) {
@@ -557,49 +560,6 @@ LevelReadResult readLevelFile(const std::string& path) {
     return r;
   }
   return parseLevel(text.str(), path);
-}
-
-void readLevels(Game& g, const std::string& levelsDir) {
-  std::vector<int> missing;
-  for (int n = 1; n <= kLevelCount; ++n) {
-    char file[16];
-    std::snprintf(file, sizeof file, "level%02d.tmj", n);
-    const std::string path = levelsDir + "/" + file;
-    g.levelReady[n] = false;
-    g.levelFaultReported[n] = false;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-      missing.push_back(n);
-      g.levelFault[n] = path + ": no level file";
-      continue;
-    }
-    LevelReadResult r = readLevelFile(path);
-    if (r.ok()) {
-      g.levels[n] = std::move(r.level);
-      g.levelReady[n] = true;
-      g.levelFault[n].clear();
-      continue;
-    }
-    g.levelFault[n].clear();
-    for (std::size_t i = 0; i < r.faults.size(); ++i) {
-      // A mangled file can hold thousands of faults; the first few tell the story.
-      if (i < kFaultsShown) g.console.print(r.faults[i]);
-      g.levelFault[n] += (i == 0 ? "" : "\n") + r.faults[i];
-    }
-    if (r.faults.size() > kFaultsShown)
-      g.console.print(path + ": " + std::to_string(r.faults.size() - kFaultsShown) + " more faults");
-  }
-  if (missing.empty()) return;
-  // One line for all missing files, with runs folded: "levels 2..7, 9, 11..30".
-  std::string runs;
-  for (std::size_t i = 0; i < missing.size();) {
-    std::size_t j = i;
-    while (j + 1 < missing.size() && missing[j + 1] == missing[j] + 1) ++j;
-    runs += (runs.empty() ? "" : ", ") + std::to_string(missing[i]);
-    if (j > i) runs += ".." + std::to_string(missing[j]);
-    i = j + 1;
-  }
-  g.console.print(levelsDir + ": no level file for " + (missing.size() == 1 ? "level " : "levels ") + runs);
 }
 
 }  // namespace hs

@@ -8,6 +8,9 @@
 
 namespace hs {
 
+/// How many faults of one file go to the console; the rest are counted.
+constexpr std::size_t kFaultsShown = 20;
+
 struct LevelReadResult {
   LevelDescription level;
   /// Every fault found, each naming the file, the object and the field.
@@ -21,11 +24,5 @@ struct LevelReadResult {
 LevelReadResult parseLevel(const std::string& text, const std::string& name);
 /// As parseLevel, from a file; an unreadable file is one fault.
 LevelReadResult readLevelFile(const std::string& path);
-
-struct Game;
-/// Reads level01.tmj .. level30.tmj under `levelsDir` into g.levels. A good file
-/// makes its level ready; a faulty one leaves it unplayable with its faults in
-/// g.levelFault (printed, at most 20 a file); missing files are one line in all.
-void readLevels(Game& g, const std::string& levelsDir);
 
 }  // namespace hs

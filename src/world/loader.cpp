@@ -1,22 +1,25 @@
 #include "world/loader.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
+#include "world/level_file.h"
 
 namespace hs {
 namespace {
 
 // Names for the re-made blocks, so that dumps and messages can tell them apart.
-constexpr const char* kGroundNames[20] = {
+constexpr const char* kGroundNames[kGroundSlots] = {
     "groundBlocks[1]",  "groundBlocks[2]",  "groundBlocks[3]",  "groundBlocks[4]",  "groundBlocks[5]",
     "groundBlocks[6]",  "groundBlocks[7]",  "groundBlocks[8]",  "groundBlocks[9]",  "groundBlocks[10]",
     "groundBlocks[11]", "groundBlocks[12]", "groundBlocks[13]", "groundBlocks[14]", "groundBlocks[15]",
     "groundBlocks[16]", "groundBlocks[17]", "groundBlocks[18]", "groundBlocks[19]", "groundBlocks[20]"};
-constexpr const char* kWaterNames[5] = {"waterBlocks[1]", "waterBlocks[2]", "waterBlocks[3]", "waterBlocks[4]",
-                                        "waterBlocks[5]"};
+constexpr const char* kWaterNames[kWaterSlots] = {"waterBlocks[1]", "waterBlocks[2]", "waterBlocks[3]",
+                                                  "waterBlocks[4]", "waterBlocks[5]"};
 
 // One copy of a tiled texture covers 16 units. A spare block has no size and
 // draws nothing, so its scale only has to stay a finite number.
@@ -52,21 +55,21 @@ void commonLoad(Game& g, const LevelDescription& d) {
   Scene& s = g.scene;
   PhysicsWorld& w = g.physics;
 
-  // 1.
+  // 1: the level's music, and hunger off where it has none.
   g.musicTrack = d.musicTrack;
   if (d.energyBarOn == 0) g.energyBar.on = 0;
 
   // 2-3: new blocks are drawn above everything that exists now.
-  for (int k = 0; k < 20; ++k) {
+  for (int k = 0; k < kGroundSlots; ++k) {
     s.destroy(g.groundBlocks[k]);
     g.groundBlocks[k] = s.newImage("images/ground1.png", 0, 0, kGroundNames[k]);
   }
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < kWaterSlots; ++k) {
     s.destroy(g.waterBlocks[k]);
     g.waterBlocks[k] = s.newImage("images/water1.png", 0, 0, kWaterNames[k]);
   }
 
-  // 4-6.
+  // 4-6: the backdrop, everything of the last level parked, the caveman alive at his start.
   s.setImage(g.backdrop1, d.backdropImage);
   s.setImage(g.backdrop2, d.backdropImage);
   for (const Ledge& p : g.platforms) park(g.obj(p.obj), -3000, -1000);
@@ -75,8 +78,8 @@ void commonLoad(Game& g, const LevelDescription& d) {
   g.player.health = 1;
   park(g.obj(g.player.obj), d.playerStart.x, d.playerStart.y);
 
-  // 7.
-  const int blocks = static_cast<int>(std::min<std::size_t>(d.groundLayout.size(), 20));
+  // 7: the ground blocks the level uses; the rest stay without size.
+  const int blocks = static_cast<int>(std::min<std::size_t>(d.groundLayout.size(), kGroundSlots));
   for (int k = 0; k < blocks; ++k) {
     const Rect& r = d.groundLayout[k];
     Node& n = g.obj(g.groundBlocks[k]);
@@ -87,7 +90,7 @@ void commonLoad(Game& g, const LevelDescription& d) {
     n.y = r.y;
   }
 
-  // 8.
+  // 8: the ground texture tiled in 16-unit copies, or one picture per block.
   if (d.blockPictures.empty()) {
     s.setTextureRepeat(true);
     for (NodeId b : g.groundBlocks) {
@@ -98,12 +101,12 @@ void commonLoad(Game& g, const LevelDescription& d) {
     }
   } else {
     s.setTextureRepeat(false);
-    const int pictures = static_cast<int>(std::min<std::size_t>(d.blockPictures.size(), 20));
+    const int pictures = static_cast<int>(std::min<std::size_t>(d.blockPictures.size(), kGroundSlots));
     for (int k = 0; k < pictures; ++k) s.setImage(g.groundBlocks[k], d.blockPictures[k]);
   }
 
   // 9: a strip sits on its block's top edge; the block covers its lower half.
-  for (int k = 0; k < 20; ++k) {
+  for (int k = 0; k < kGroundSlots; ++k) {
     const Node& b = g.obj(g.groundBlocks[k]);
     Node& t = g.obj(g.groundTops[k]);
     t.width = b.width;
@@ -119,8 +122,8 @@ void commonLoad(Game& g, const LevelDescription& d) {
     n.texScaleY = 1;
   }
 
-  // 10.
-  const int waters = static_cast<int>(std::min<std::size_t>(d.waterLayout.size(), 5));
+  // 10: the pools, their water tiled in 16-unit copies.
+  const int waters = static_cast<int>(std::min<std::size_t>(d.waterLayout.size(), kWaterSlots));
   for (int k = 0; k < waters; ++k) {
     const Rect& r = d.waterLayout[k];
     NodeId id = g.waterBlocks[k];
@@ -138,7 +141,7 @@ void commonLoad(Game& g, const LevelDescription& d) {
 
   // 11: platforms keep their size; checkPlatforms gives them bodies.
   for (const PlatformPlacement& p : d.platformLayout) {
-    if (p.slot < 1 || p.slot > 20) continue;
+    if (p.slot < 1 || p.slot > kPlatformSlots) continue;
     Node& n = g.obj(g.platforms[p.slot - 1].obj);
     n.visible = true;
     n.x = p.x;
@@ -159,8 +162,9 @@ void commonLoad(Game& g, const LevelDescription& d) {
     }
   }
 
-  // 13-15.
-  for (int k = 0; k < 20; ++k) {
+  // 13-15: the placed enemies sized and placed, every slot's fields (unless the
+  // level keeps the last level's), and those walking right mirrored.
+  for (int k = 0; k < kEnemySlots; ++k) {
     const EnemySlot& slot = d.enemySlots[k];
     if (!slot.placement) continue;
     Node& n = g.obj(g.enemies[k].obj);
@@ -171,7 +175,7 @@ void commonLoad(Game& g, const LevelDescription& d) {
     n.y = slot.placement->y;
   }
   if (d.enemySlotsGiven) {
-    for (int k = 0; k < 20; ++k) {
+    for (int k = 0; k < kEnemySlots; ++k) {
       const EnemySlot& slot = d.enemySlots[k];
       Enemy& e = g.enemies[k];
       e.health = slot.health;
@@ -191,14 +195,14 @@ void commonLoad(Game& g, const LevelDescription& d) {
     const double hw = boss.width / 2, hh = boss.height / 2;
     diamond = {{-hw, 0}, {0, -hh}, {hw, 0}, {0, hh}};
   }
-  for (int k = 0; k < 20; ++k) {
+  for (int k = 0; k < kEnemySlots; ++k) {
     const Enemy& e = g.enemies[k];
     const int fixedHazard = d.enemySlotsGiven ? d.enemySlots[k].fixedHazard : 0;
     w.addBody(e.obj, enemyBody(fixedHazard, e.fly, diamond));
   }
 
-  // 17-19.
-  const int items = static_cast<int>(std::min<std::size_t>(d.itemLayout.size(), 20));
+  // 17-19: the meat, the cave, and the ground blocks' bodies.
+  const int items = static_cast<int>(std::min<std::size_t>(d.itemLayout.size(), kItemSlots));
   for (int k = 0; k < items; ++k) {
     Node& n = g.obj(g.items[k].obj);
     n.visible = true;
@@ -241,6 +245,49 @@ constexpr Loader kLoaders[kLevelCount] = {loadLevel1,  loadLevel2,  loadLevel3, 
                                           loadLevel25, loadLevel26, loadLevel27, loadLevel28, loadLevel29, loadLevel30};
 
 }  // namespace
+
+void readLevels(Game& g, const std::string& levelsDir) {
+  std::vector<int> missing;
+  for (int n = 1; n <= kLevelCount; ++n) {
+    char file[16];
+    std::snprintf(file, sizeof file, "level%02d.tmj", n);
+    const std::string path = levelsDir + "/" + file;
+    g.levelReady[n] = false;
+    g.levelFaultReported[n] = false;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+      missing.push_back(n);
+      g.levelFault[n] = path + ": no level file";
+      continue;
+    }
+    LevelReadResult r = readLevelFile(path);
+    if (r.ok()) {
+      g.levels[n] = std::move(r.level);
+      g.levelReady[n] = true;
+      g.levelFault[n].clear();
+      continue;
+    }
+    g.levelFault[n].clear();
+    for (std::size_t i = 0; i < r.faults.size(); ++i) {
+      // A mangled file can hold thousands of faults; the first few tell the story.
+      if (i < kFaultsShown) g.console.print(r.faults[i]);
+      g.levelFault[n] += (i == 0 ? "" : "\n") + r.faults[i];
+    }
+    if (r.faults.size() > kFaultsShown)
+      g.console.print(path + ": " + std::to_string(r.faults.size() - kFaultsShown) + " more faults");
+  }
+  if (missing.empty()) return;
+  // One line for all missing files, with runs folded: "levels 2..7, 9, 11..30".
+  std::string runs;
+  for (std::size_t i = 0; i < missing.size();) {
+    std::size_t j = i;
+    while (j + 1 < missing.size() && missing[j + 1] == missing[j] + 1) ++j;
+    runs += (runs.empty() ? "" : ", ") + std::to_string(missing[i]);
+    if (j > i) runs += ".." + std::to_string(missing[j]);
+    i = j + 1;
+  }
+  g.console.print(levelsDir + ": no level file for " + (missing.size() == 1 ? "level " : "levels ") + runs);
+}
 
 void levelLoad1function(Game& g) {
   g.moveEverythingUpDown1 = 0;

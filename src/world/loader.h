@@ -1,9 +1,16 @@
 #pragma once
-// The level start and the per-level loaders.
+// Reading the level files into the game, the level start and the per-level loaders.
+
+#include <string>
 
 namespace hs {
 
 struct Game;
+
+/// Reads level01.tmj .. level30.tmj under `levelsDir` into g.levels. A good file
+/// makes its level ready; a faulty one leaves it unplayable with its faults in
+/// g.levelFault (printed, at most kFaultsShown a file); missing files are one line in all.
+void readLevels(Game& g, const std::string& levelsDir);
 
 /// The level start: resets what all levels share and runs the loader of
 /// currentLevel. Leaves levelRunning 1 and the world running, or, for a level

@@ -1,22 +1,21 @@
 #pragma once
-// Camera scrolling and the one-way platforms.
+// The one-way platforms: solid only while the caveman is above them.
 
+#include "game/fields.h"
 #include "platform/scene.h"
 
 namespace hs {
 
 struct Game;
 
+// physon: 1 while it has its body.
+#define HS_LEDGE_FIELDS(X) X(int, physon, 0)
+
 struct Ledge {  // a one-way platform
   NodeId obj;
-  int physon = 0;  // 1 while it has its body
+  HS_RECORD_FIELDS(HS_LEDGE_FIELDS)
 };
 
-void moveEverythingDown(Game& g);
-void moveEverythingUp(Game& g);
-void moveEverythingLeft(Game& g);
-void moveEverythingRight(Game& g);
 void checkPlatforms(Game& g);
-void checkBackground(Game& g);
 
 }  // namespace hs

@@ -22,7 +22,7 @@ struct Contacts : CreatureLevel {
   }
   void hit() { onCollision(g(), Contact{}); }
   /// Enemy k as a 40 x 40 box at (x, y), alive with `health`.
-  void put(int k, double x, double y, double health = 1, int look = 0) {
+  void put(int k, double x, double y, double health = 1, int look = kRaptor) {
     Enemy& e = enemy(k);
     e.health = health;
     e.look = look;
@@ -195,7 +195,7 @@ TEST(Collisions, BossesSoundTheirOwnHitAndTheSkeletonIsHitOnlyFromAbove) {
   for (const Case& c : cases) {
     Contacts L;
     L.begin();
-    L.put(1, 400, c.look == 9 ? 250 : c.hammerY, 10, c.look);
+    L.put(1, 400, c.look == kSkeletonTrex ? 250 : c.hammerY, 10, c.look);
     L.hammerAt(1, 400, c.hammerY);
     L.hit();
     EXPECT_EQ(L.enemy(1).health, c.hit ? 9 : 10) << "look " << c.look << " y " << c.hammerY;
@@ -224,7 +224,7 @@ TEST(Collisions, WalkerThatReachesHimKillsHim) {
 
 TEST(Collisions, FireballThatReachesHimKillsHim) {
   CreatureLevel L;
-  L.enemy(1, {.x = 420, .y = 150, .w = 30, .h = 30, .look = 3, .fly = 1, .way = 0, .shoots = 1});
+  L.enemy(1, {.x = 420, .y = 150, .w = 30, .h = 30, .look = kWasp, .fly = 1, .way = 0, .shoots = 1});
   L.enter();
   L.h.ticks(6);
   ASSERT_EQ(L.g().player.health, 1);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "creatures/hammers.h"
+#include "creatures/hits.h"
+#include "support/case_names.h"
 #include "support/creature_fixtures.h"
 
 namespace hs::test {
@@ -24,7 +26,7 @@ class Hovering : public ::testing::TestWithParam<HoverCase> {};
 
 TEST_P(Hovering, HoldsItsHeightForTenSeconds) {
   CreatureLevel L;
-  L.enemy(1, {.x = GetParam().x, .y = 150, .w = 40, .h = 30, .look = 1, .fly = 1, .way = GetParam().way});
+  L.enemy(1, {.x = GetParam().x, .y = 150, .w = 40, .h = 30, .look = kPterodactyl, .fly = 1, .way = GetParam().way});
   L.enter();
   for (int t = 0; t < 300; ++t) {
     L.h.tick();
@@ -34,7 +36,8 @@ TEST_P(Hovering, HoldsItsHeightForTenSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(Enemies, Hovering,
                          ::testing::Values(HoverCase{300, -1}, HoverCase{300, 0}, HoverCase{100, 2.5},
-                                           HoverCase{700, -1}));  // the last one outside the walking window
+                                           HoverCase{700, -1}),
+                         PrintedName());  // the last one outside the walking window
 
 TEST(Enemies, FallingEnemyReentersFromTheTopAndARisingOneIsHeldThere) {
   struct Case {
@@ -48,7 +51,7 @@ TEST(Enemies, FallingEnemyReentersFromTheTopAndARisingOneIsHeldThere) {
   };
   for (const Case& c : cases) {
     CreatureLevel L;
-    L.enemy(1, {.x = 300, .y = c.y, .w = 30, .h = 30, .look = 6, .fly = 2, .way = c.way, .health = c.health});
+    L.enemy(1, {.x = 300, .y = c.y, .w = 30, .h = 30, .look = kFlame, .fly = 2, .way = c.way, .health = c.health});
     L.enter();
     for (std::size_t t = 0; t < c.ys.size(); ++t) {
       L.h.tick();
@@ -72,7 +75,7 @@ TEST(Enemies, DriftingEnemyMovesOnlyInsideItsWindowAndNeverFalls) {
   };
   for (const Case& c : cases) {
     CreatureLevel L;
-    L.enemy(1, {.x = c.x, .y = c.y, .w = 20, .h = 20, .look = 6, .fly = 3, .way = c.way, .health = 1000});
+    L.enemy(1, {.x = c.x, .y = c.y, .w = 20, .h = 20, .look = kFlame, .fly = 3, .way = c.way, .health = 1000});
     L.enter();
     L.h.ticks(40);
     EXPECT_NEAR(L.enemyObj(1).y, c.end, 1e-3) << c.x << ", " << c.y;
@@ -113,7 +116,7 @@ TEST(Enemies, SlotGivenNoHealthDiesOnTheFirstFrameOnce) {
 
 TEST(Enemies, KilledEnemyDiesOnTheNextFrameAndIsNoLongerAnimated) {
   CreatureLevel L;
-  L.enemy(1, {.x = 400, .look = 0, .way = -1});
+  L.enemy(1, {.x = 400, .look = kRaptor, .way = -1});
   L.load();
   L.enemy(1).health = 0;  // as a killing hit leaves it
   const std::string image = L.enemyObj(1).image;
@@ -173,7 +176,8 @@ TEST_P(TurnAtWall, TurnsAtItsNextStepWithoutSinkingIn) {
 
 INSTANTIATE_TEST_SUITE_P(Enemies, TurnAtWall,
                          ::testing::Values(WallCase{-1}, WallCase{-0.5}, WallCase{-2.5}, WallCase{-7.9}, WallCase{1},
-                                           WallCase{5}, WallCase{8}));
+                                           WallCase{5}, WallCase{8}),
+                         PrintedName());
 
 TEST(Enemies, WalkersThatMeetHeadOnBothTurn) {
   for (double way : {1.0, 2.5, 5.0}) {
@@ -201,7 +205,8 @@ TEST(Enemies, WalkersThatMeetHeadOnBothTurn) {
 TEST(Enemies, WalkerBlockedByAHeavyEnemyTurns) {
   CreatureLevel L;
   L.enemy(1, {.x = 300, .way = 2});
-  L.enemy(2, {.x = 450, .y = 202, .w = 75, .h = 160, .look = 2, .way = 0});  // a boss-sized body standing still
+  L.enemy(2,
+          {.x = 450, .y = 202, .w = 75, .h = 160, .look = kTriceratops, .way = 0});  // a boss-sized body standing still
   L.enter();
   int turnedAt = -1;
   for (int t = 1; t <= 90 && turnedAt < 0; ++t) {
@@ -270,8 +275,8 @@ TEST(Enemies, StandingEnemyTurnsEveryFrameOnlyInsideTheWalkingWindow) {
 
 TEST(Enemies, ScrollingNeverTurnsAWalker) {
   CreatureLevel L;
-  L.enemy(1, {.x = 300, .y = 100, .w = 40, .h = 30, .look = 1, .fly = 1, .way = -1});
-  L.enemy(2, {.x = 350, .y = 60, .w = 40, .h = 30, .look = 1, .fly = 1, .way = 1});
+  L.enemy(1, {.x = 300, .y = 100, .w = 40, .h = 30, .look = kPterodactyl, .fly = 1, .way = -1});
+  L.enemy(2, {.x = 350, .y = 60, .w = 40, .h = 30, .look = kPterodactyl, .fly = 1, .way = 1});
   L.enemy(3, {.x = 560, .way = 1});
   L.enter();
   L.h.tick();
@@ -290,7 +295,7 @@ TEST(Enemies, ScrollingNeverTurnsAWalker) {
 TEST(Enemies, TrexTurnsAtItsSecondWalkingStepAfterAHit) {
   for (bool hit : {true, false}) {
     CreatureLevel L;
-    L.enemy(1, {.x = 400, .y = 202, .w = 75, .h = 160, .look = 7, .way = -2.5, .health = 50});
+    L.enemy(1, {.x = 400, .y = 202, .w = 75, .h = 160, .look = kTrex, .way = -2.5, .health = 50});
     L.load();
     if (hit) {
       L.hammer(1).health = 1;
@@ -346,6 +351,9 @@ struct RowCase {
   bool inWindow;
   std::vector<std::string> frames;
 };
+std::ostream& operator<<(std::ostream& o, const RowCase& c) {
+  return o << "look " << c.look << (c.inWindow ? " inWindow" : " outside");
+}
 
 class AnimationRow : public ::testing::TestWithParam<RowCase> {};
 
@@ -400,12 +408,13 @@ INSTANTIATE_TEST_SUITE_P(
                 true,
                 {"enemy14", "enemy14", "enemy14", "enemy14", "enemy14", "enemy14", "enemy14", "enemy14", "enemy14",
                  "enemy14", "enemy14", "enemy14", "enemy14", "enemy14", "enemy14", "enemy14"}},
-        RowCase{10, true, {_, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _}}));
+        RowCase{10, true, {_, _, _, _, _, _, _, _, _, _, _, _, _, _, _, _}}),
+    PrintedName());
 
 TEST(Enemies, FlameIsTiledInSixteenUnitCopiesOnEveryFrameWhereverItIs) {
   CreatureLevel L;
-  L.enemy(1, {.x = 300, .y = 100, .w = 160, .h = 40, .look = 6, .fly = 1, .health = 10000});
-  L.enemy(2, {.x = -4000, .y = 100, .w = 5084, .h = 39, .look = 6, .fly = 1, .health = 10000});
+  L.enemy(1, {.x = 300, .y = 100, .w = 160, .h = 40, .look = kFlame, .fly = 1, .health = 10000});
+  L.enemy(2, {.x = -4000, .y = 100, .w = 5084, .h = 39, .look = kFlame, .fly = 1, .health = 10000});
   L.load();
   for (int f = 2; f <= 16; ++f) {
     L.h.tick();
@@ -427,7 +436,7 @@ TEST(Enemies, FlameIsTiledInSixteenUnitCopiesOnEveryFrameWhereverItIs) {
 
 TEST(Enemies, FlameOfNoSizeKeepsAFiniteScale) {
   CreatureLevel L;
-  L.enemy(1, {.x = 300, .y = 100, .w = 0, .h = 0, .look = 6, .fly = 1, .health = 10000});
+  L.enemy(1, {.x = 300, .y = 100, .w = 0, .h = 0, .look = kFlame, .fly = 1, .health = 10000});
   L.load();
   EXPECT_TRUE(std::isfinite(L.enemyObj(1).texScaleX));
   EXPECT_TRUE(std::isfinite(L.enemyObj(1).texScaleY));
@@ -437,8 +446,8 @@ TEST(Enemies, SkeletonTrexMovesTheSharedCounterOn) {
   CreatureLevel L;
   L.load();
   Game& g = L.g();
-  L.enemy(1).look = 9;
-  L.enemy(2).look = 7;  // sees the counter after slot 1 has moved it
+  L.enemy(1).look = kSkeletonTrex;
+  L.enemy(2).look = kTrex;  // sees the counter after slot 1 has moved it
   for (int k = 1; k <= 2; ++k) {
     L.enemy(k).health = 1;
     L.enemyObj(k).x = 300;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "creatures/hammers.h"
+#include "creatures/hits.h"
+#include "support/case_names.h"
 #include "support/creature_fixtures.h"
 
 namespace hs::test {
@@ -71,7 +73,8 @@ TEST_P(Eating, RaisesTheBarWithoutALimit) {
 INSTANTIATE_TEST_SUITE_P(EnergyBar, Eating,
                          ::testing::Values(EatCase{13, 1, 16, {15, 14}},
                                            EatCase{15, 3, 24, {15, 15, 15, 15, 15, 15, 15, 15, 15, 14}},
-                                           EatCase{1, 2, 7, {6, 5}}));
+                                           EatCase{1, 2, 7, {6, 5}}),
+                         PrintedName());
 
 TEST(EnergyBar, StarvingKillsTheCavemanAndHidesTheBarInTheSameFrame) {
   CreatureLevel L;

@@ -12,7 +12,7 @@ constexpr const char* kFire = "sounds/fireshoot1.wav";
 // A loaded level with shooters placed where they may fire; the tests call the
 // step directly, so the fireballs never reach the caveman.
 struct Shooters : CreatureLevel {
-  void shooter(int k, double x, double y, int shoots, int look = 3) {
+  void shooter(int k, double x, double y, int shoots, int look = kWasp) {
     enemy(k, {.x = x, .y = y, .w = 30, .h = 30, .look = look, .fly = 1, .way = 0, .shoots = shoots});
   }
   /// After the load frame's physics step, back to round numbers.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/case_names.h"
 #include "support/menus_fixtures.h"
 
 namespace hs::test {
@@ -16,6 +17,9 @@ struct LockCase {
   int world;
   int open;  // buttons 1..open show their numbers, the rest the lock
 };
+std::ostream& operator<<(std::ostream& o, const LockCase& c) {
+  return o << "stored " << c.stored << " world " << c.world;
+}
 
 class Locks : public ::testing::TestWithParam<LockCase> {};
 
@@ -47,7 +51,8 @@ TEST_P(Locks, ButtonsShowTheStoredProgress) {
 INSTANTIATE_TEST_SUITE_P(Progress, Locks,
                          ::testing::Values(LockCase{1, 1, 1}, LockCase{13, 1, 10}, LockCase{13, 2, 3},
                                            LockCase{13, 3, 0}, LockCase{10, 2, 0}, LockCase{11, 2, 1},
-                                           LockCase{20, 3, 0}, LockCase{21, 3, 1}, LockCase{31, 3, 10}));
+                                           LockCase{20, 3, 0}, LockCase{21, 3, 1}, LockCase{31, 3, 10}),
+                         PrintedName());
 
 // maxlevel is read from the store every frame and at every tap, never kept.
 TEST(Locks, ReadFromTheStoreEveryTime) {

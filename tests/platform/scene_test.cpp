@@ -34,6 +34,9 @@ TEST(Scene, DrawOrderIsCreationOrderChangedOnlyByFrontAndRecreation) {
   EXPECT_TRUE(s.alive(a2));
 }
 
+// Release builds shrug off a stale handle; debug and sanitizer builds stop at it,
+// naming the object, so the bug is found where it happens.
+#ifdef NDEBUG
 TEST(Scene, ADestroyedObjectIgnoresWrites) {
   Scene s;
   NodeId a = s.newImage("a.png", 10, 10, "a");
@@ -47,6 +50,19 @@ TEST(Scene, ADestroyedObjectIgnoresWrites) {
   EXPECT_FALSE(s.alive(a));
   EXPECT_EQ(s.liveCount(), 2u);  // the stage and b
 }
+#else
+TEST(SceneDeathTest, AStaleHandleStopsWithTheObjectsName) {
+  Scene s;
+  NodeId a = s.newImage("a.png", 10, 10, "playButton");
+  s.destroy(a);
+  s.setImage(a, "b.png");  // setImage and toFront check the handle themselves
+  s.toFront(a);
+  EXPECT_DEATH(s[a].visible = false, "display object 'playButton' used after it was destroyed");
+  const Scene& cs = s;
+  EXPECT_DEATH((void)cs[a].x, "'playButton'");
+  (void)s[NodeId{}];  // an unset handle names no object: no stop
+}
+#endif
 
 TEST(Scene, ImagesTakeTheWrapInForceWhenGiven) {
   Scene s;

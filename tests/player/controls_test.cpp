@@ -6,6 +6,7 @@
 
 #include "player/controls.h"
 #include "player/player.h"
+#include "support/case_names.h"
 #include "support/player_fixtures.h"
 
 namespace hs::test {
@@ -162,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, TouchZones,
                              ZoneCase{1, 125, Zone::None}, ZoneCase{1, 140, Zone::None}, ZoneCase{1, 290, Zone::None},
                              ZoneCase{1, 290.1, Zone::Throw}, ZoneCase{1, 400, Zone::Throw},
                              ZoneCase{1, 434.9, Zone::Throw}, ZoneCase{1, 435, Zone::None},
-                             ZoneCase{1, 435.1, Zone::Jump}));
+                             ZoneCase{1, 435.1, Zone::Jump}),
+                         PrintedName());
 
 struct KeyCase {
   const char* key;
@@ -201,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"k", "up", Act::Nothing}, KeyCase{"p", "down", Act::Nothing}, KeyCase{"p", "up", Act::ReleaseThrow},
         KeyCase{"buttonX", "down", Act::PressThrow}, KeyCase{"buttonX", "up", Act::ReleaseThrow},
         KeyCase{"A", "down", Act::Nothing}, KeyCase{"x", "down", Act::Nothing}, KeyCase{"back", "down", Act::Nothing},
-        KeyCase{"volumeUp", "down", Act::Nothing}, KeyCase{"left", "repeat", Act::Nothing}));
+        KeyCase{"volumeUp", "down", Act::Nothing}, KeyCase{"left", "repeat", Act::Nothing}),
+    PrintedName());
 
 struct Sequence {
   const char* name;
@@ -318,7 +321,8 @@ TEST_P(OutsidePlay, NoTouchOrKeyChangesAnything) {
 
 INSTANTIATE_TEST_SUITE_P(States, OutsidePlay,
                          ::testing::Values(kStageComplete, kCredits, kLevelSelect3, kLevelSelect2, kLevelSelect1,
-                                           kWorldSelect, kTitle, kPaused, 7));
+                                           kWorldSelect, kTitle, kPaused, 7),
+                         PrintedName());
 
 }  // namespace
 }  // namespace hs::test

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "creatures/hits.h"
 #include "support/harness.h"
 
 namespace hs::test {
@@ -13,7 +14,7 @@ namespace hs::test {
 struct EnemySpec {
   double x = 400, y = 256.5;  // a 51-high walker standing on the floor
   double w = 70, h = 51;
-  int look = 0;
+  int look = kRaptor;
   int fly = 0;
   double way = -1;
   double health = 1;

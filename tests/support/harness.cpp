@@ -63,7 +63,7 @@ LevelDescription flatLevel() {
     e.health = 1;
     e.way = -1;
     e.fly = 0;
-    e.look = 0;
+    e.look = kRaptor;
   }
   return d;
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
 #include "app/runtime.h"
+#include "game/game.h"
 #include "platform/audio.h"
 #include "platform/console.h"
 #include "platform/input.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "support/harness.h"
 #include "world/level.h"
 #include "world/loader.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "platform/input.h"
 #include "support/harness.h"
 

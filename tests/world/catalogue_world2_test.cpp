@@ -14,8 +14,6 @@
 namespace hs::test {
 namespace {
 
-enum Look { kRaptor = 0, kPterodactyl = 1, kTriceratops = 2, kWasp = 3, kBrontosaurus = 4, kFlame = 6 };
-
 struct Row {
   int level;
   int musicTrack, energyBarOn, verticalScroll;

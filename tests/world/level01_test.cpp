@@ -53,12 +53,12 @@ TEST(LevelOne, MatchesItsCatalogueRow) {
     ++placed;
     EXPECT_FALSE(e.shoots.has_value());
     EXPECT_EQ(e.fixedHazard, 0);
-    if (e.look == 2) {
+    if (e.look == kTriceratops) {
       ++triceratops;
       EXPECT_EQ(e.fly, 0);
       EXPECT_EQ(e.placement->w, 77);
       EXPECT_EQ(e.placement->h, 39);
-    } else if (e.look == 1) {
+    } else if (e.look == kPterodactyl) {
       ++pterodactyls;
       EXPECT_EQ(e.fly, 1);
       EXPECT_EQ(e.placement->w, 30);

@@ -1,4 +1,5 @@
 #include "world/level_file.h"
+#include "world/loader.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +134,7 @@ TEST(LevelFile, AGoodMapReadsWithCornersTurnedIntoCentres) {
   EXPECT_EQ(boss.placement->h, 51);
   EXPECT_EQ(boss.health, 3);
   EXPECT_EQ(boss.way, 2.5);
-  EXPECT_EQ(boss.look, 2);
+  EXPECT_EQ(boss.look, kTriceratops);
   EXPECT_EQ(boss.shoots, 2);
   EXPECT_EQ(boss.fixedHazard, 1);
   // Fields left out take the Enemy class's defaults.
@@ -141,12 +142,12 @@ TEST(LevelFile, AGoodMapReadsWithCornersTurnedIntoCentres) {
   EXPECT_EQ(second.fly, 1);
   EXPECT_EQ(second.health, 1);
   EXPECT_EQ(second.way, -1);
-  EXPECT_EQ(second.look, 6);
+  EXPECT_EQ(second.look, kFlame);
   EXPECT_FALSE(second.shoots.has_value());
   EXPECT_EQ(second.fixedHazard, 0);
   for (int k = 3; k <= 20; ++k) {
     EXPECT_FALSE(d.enemySlots[k - 1].placement.has_value()) << "slot " << k << " is a spare point";
-    EXPECT_EQ(d.enemySlots[k - 1].look, 0);
+    EXPECT_EQ(d.enemySlots[k - 1].look, kRaptor);
   }
 }
 

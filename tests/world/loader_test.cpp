@@ -125,7 +125,7 @@ TEST_F(Loader, UsedSlotsTakeTheDescription) {
   EXPECT_EQ(at(e1.obj).x, 600);
   EXPECT_EQ(e1.health, 3);
   EXPECT_EQ(e1.way, 2.5);
-  EXPECT_EQ(e1.look, 2);
+  EXPECT_EQ(e1.look, kTriceratops);
   EXPECT_EQ(e1.shoots, 2);
   EXPECT_EQ(g().enemies[1].fly, 1);
   EXPECT_EQ(g().enemies[1].shoots, 0);
@@ -379,7 +379,7 @@ TEST_F(Loader, ALevelThatGivesNoEnemySlotsKeepsTheirFields) {
   loadNow(h, 30, ending);
   const Enemy& e1 = g().enemies[0];
   EXPECT_EQ(e1.health, 3);
-  EXPECT_EQ(e1.look, 2);
+  EXPECT_EQ(e1.look, kTriceratops);
   EXPECT_EQ(e1.fly, 0);
   EXPECT_EQ(e1.way, -1);
   EXPECT_EQ(e1.shoots, 0);

@@ -1,8 +1,9 @@
+#include "player/player.h"
+
 #include <string>
 
-#include "app/game.h"
-#include "player/player.h"
-#include "world/platforms.h"
+#include "game/game.h"
+#include "world/camera.h"
 
 namespace hs {
 namespace {

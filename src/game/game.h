@@ -10,6 +10,8 @@
 #include "creatures/energy.h"
 #include "creatures/hammers.h"
 #include "creatures/shots.h"
+#include "game/fields.h"
+#include "game/pools.h"
 #include "platform/ads.h"
 #include "platform/audio.h"
 #include "platform/console.h"
@@ -34,8 +36,6 @@ constexpr int kWorldSelect = -2;
 constexpr int kTitle = -1;
 constexpr int kPlaying = 0;
 constexpr int kPaused = 1;
-
-constexpr int kLevelCount = 30;
 
 /// What the game needs of its host beyond the services.
 struct Host {
@@ -78,32 +78,35 @@ struct Game {
   Settings settings;
   Host host;
 
-  // Module state.
-  int gameState = kTitle;
-  int levelRunning = 0;
-  int currentLevel = 0;
-  int maxlevel = 1;
-  int controlLayout = 0;
-  int musicTrack = 1;
-  int musicPlaying = 0;
-  int stageCompleteTimer = 0;
-  double scrollDelta = 0;
-  int moveEverythingUpDown1 = 0;
-  int enemy1animator = 0;
-  double velX = 0, velY = 0;
+  // Module state, walked by eachField in this order.
+#define HS_MODULE_FIELDS(X)        \
+  X(int, gameState, kTitle)        \
+  X(int, levelRunning, 0)          \
+  X(int, currentLevel, 0)          \
+  X(int, maxlevel, 1)              \
+  X(int, controlLayout, 0)         \
+  X(int, musicTrack, 1)            \
+  X(int, musicPlaying, 0)          \
+  X(int, stageCompleteTimer, 0)    \
+  X(double, scrollDelta, 0)        \
+  X(int, moveEverythingUpDown1, 0) \
+  X(int, enemy1animator, 0)        \
+  X(double, velX, 0)               \
+  X(double, velY, 0)
+  HS_RECORD_FIELDS(HS_MODULE_FIELDS)
 
   // Records and pools (slot k is index k-1).
   Player player;
   EnergyBar energyBar;
-  std::array<Enemy, 20> enemies;
-  std::array<EnemyShot, 5> enemyShots;
-  std::array<Hammer, 5> hammers;
-  std::array<BloodSplat, 5> bloodSplats;
-  std::array<Item, 20> items;
-  std::array<Ledge, 20> platforms;
-  std::array<NodeId, 20> groundBlocks;
-  std::array<NodeId, 5> waterBlocks;
-  std::array<NodeId, 20> groundTops;
+  std::array<Enemy, kEnemySlots> enemies;
+  std::array<EnemyShot, kEnemyShotSlots> enemyShots;
+  std::array<Hammer, kHammerSlots> hammers;
+  std::array<BloodSplat, kBloodSlots> bloodSplats;
+  std::array<Item, kItemSlots> items;
+  std::array<Ledge, kPlatformSlots> platforms;
+  std::array<NodeId, kGroundSlots> groundBlocks;
+  std::array<NodeId, kWaterSlots> waterBlocks;
+  std::array<NodeId, kGroundSlots> groundTops;
 
   // Display groups of the pools.
   NodeId groundTopsGroup, platformsGroup, itemsGroup, enemiesGroup, enemyShotsGroup, hammersGroup, bloodSplatsGroup;
