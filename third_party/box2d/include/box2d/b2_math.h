@@ -27,6 +27,7 @@
 
 #include "b2_api.h"
 #include "b2_settings.h"
+#include "hs_libm.h"
 
 /// This function is used to ensure that a floating point number is not a NaN or infinity.
 inline bool b2IsValid(float x)
@@ -35,7 +36,7 @@ inline bool b2IsValid(float x)
 }
 
 #define	b2Sqrt(x)	sqrtf(x)
-#define	b2Atan2(y, x)	atan2f(y, x)
+#define	b2Atan2(y, x)	hs_atan2f(y, x)
 
 /// A 2D column vector.
 struct B2_API b2Vec2
@@ -291,17 +292,13 @@ struct B2_API b2Rot
 	/// Initialize from an angle in radians
 	explicit b2Rot(float angle)
 	{
-		/// TODO_ERIN optimize
-		s = sinf(angle);
-		c = cosf(angle);
+		hs_sincosf(angle, &s, &c);
 	}
 
 	/// Set using an angle in radians.
 	void Set(float angle)
 	{
-		/// TODO_ERIN optimize
-		s = sinf(angle);
-		c = cosf(angle);
+		hs_sincosf(angle, &s, &c);
 	}
 
 	/// Set to the identity rotation
