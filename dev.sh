@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake g++ make pkg-config python3
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libbox2d-dev nlohmann-json3-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev nlohmann-json3-dev
   googletest libgtest-dev libbenchmark-dev
   librsvg2-bin fonts-dejavu-core lame ffmpeg sox xvfb xauth python3-xlib)
 JOBS=$(nproc 2>/dev/null || echo 2)

@@ -1,6 +1,7 @@
 #include "platform/physics.h"
 
 #include <box2d/box2d.h>
+#include <hs_libm.h>
 
 #include <cmath>
 #include <map>
@@ -33,7 +34,7 @@ bool solidEnough(const std::vector<Vec2>& pts) {
   if (pts.size() < 3 || pts.size() > static_cast<std::size_t>(b2_maxPolygonVertices)) return false;
   for (std::size_t i = 0; i < pts.size(); ++i)
     for (std::size_t j = i + 1; j < pts.size(); ++j)
-      if (std::hypot(pts[i].x - pts[j].x, pts[i].y - pts[j].y) < 0.5) return false;
+      if (hs_hypot(pts[i].x - pts[j].x, pts[i].y - pts[j].y) < 0.5) return false;
   return polygonArea(pts) > 0.25;
 }
 

@@ -171,7 +171,7 @@ TEST(Physics, ThreeThousandTicksGiveTheSamePositionsBitForBit) {
   const std::uint64_t first = run();
   EXPECT_EQ(first, run());
   // The same figure in the release, debug and sanitizer builds.
-  EXPECT_EQ(first, 12968001228914700929ull) << "golden hash: " << first;
+  EXPECT_EQ(first, 12198090745025186533ull) << "golden hash: " << first;
 }
 
 }  // namespace
