@@ -25,6 +25,20 @@ SdlApp::~SdlApp() {
 }
 
 bool SdlApp::openWindow(const std::string& assetsDir, int scale, std::string& error) {
+  if (scale == 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = std::string("cannot open a window: ") + SDL_GetError();
+      return false;
+    }
+    scale = 2;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+      scale = std::clamp(std::min((usable.w - 40) / kW, (usable.h - 80) / kH), 1, 4);
+  }
+  return openWindow(assetsDir, kW * scale, kH * scale, error);
+}
+
+bool SdlApp::openWindow(const std::string& assetsDir, int width, int height, std::string& error) {
   // Touches must not double as mouse clicks, nor the mouse as touches.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -34,13 +48,7 @@ bool SdlApp::openWindow(const std::string& assetsDir, int scale, std::string& er
     return false;
   }
   IMG_Init(IMG_INIT_PNG);
-  if (scale == 0) {
-    scale = 2;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-      scale = std::clamp(std::min((usable.w - 40) / kW, (usable.h - 80) / kH), 1, 4);
-  }
-  window_ = SDL_CreateWindow("Hammerstone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kW * scale, kH * scale,
+  window_ = SDL_CreateWindow("Hammerstone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();

@@ -26,6 +26,8 @@ class SdlApp {
 
   /// Opens the window; `scale` 0 picks the largest whole scale that fits the display.
   bool openWindow(const std::string& assetsDir, int scale, std::string& error);
+  /// Opens a window of width x height (a phone's shape, say).
+  bool openWindow(const std::string& assetsDir, int width, int height, std::string& error);
 
   struct Loop {
     std::function<void(const std::vector<InputEvent>&)> frame;  // input + onFrame
@@ -35,6 +37,7 @@ class SdlApp {
   /// Runs ticks at 30 Hz until the window closes, `quit` is called or `done`.
   void run(const Scene& scene, const Loop& loop);
   void quit() { quit_ = true; }
+  SDL_Window* window() const { return window_; }
 
  private:
   void pump(std::vector<InputEvent>& out);
