@@ -163,8 +163,10 @@ TEST_P(TouchWindow, TapsLandWhereTheFingerIs) {
       e.button.x = static_cast<int>(px);
       e.button.y = static_cast<int>(py);
     }
-    wantX = (px - box.ox) / box.scale;
-    wantY = (py - box.oy) / box.scale;
+    // The mouse stands on a whole pixel: the game takes its centre.
+    const double centre = s.by == By::Mouse ? 0.5 : 0;
+    wantX = (px + centre - box.ox) / box.scale;
+    wantY = (py + centre - box.oy) / box.scale;
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   };
 
@@ -174,6 +176,7 @@ TEST_P(TouchWindow, TapsLandWhereTheFingerIs) {
     h.frame(events);
   };
   loop.physics = [&] { h.runner->physics(); };
+  loop.spareSides = [&] { return showsSpareSides(h.g()); };
   bool failed = false;
   loop.done = [&] {
     if (waiting) {
@@ -186,7 +189,7 @@ TEST_P(TouchWindow, TapsLandWhereTheFingerIs) {
         }
         return false;
       }
-      const double tol = s.by == By::Mouse ? 1.01 / box.scale : 0.01;
+      const double tol = 0.01;
       if (s.by != By::Nothing) {
         EXPECT_EQ(seen.size(), 1u) << s.name << " " << s.phase << ": one event per event pushed";
         const InputEvent& got = seen.front();
