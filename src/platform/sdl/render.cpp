@@ -137,6 +137,17 @@ SDL_Rect shownPixels(const View& v, bool spareSides) {
   return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
+void drawWindow(SDL_Renderer* r, TextureCache& textures, const Scene& scene, bool spareSides) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r, &w, &h);
+  const View view = windowView(w, h);
+  const SDL_Rect shown = shownPixels(view, spareSides);
+  SDL_RenderSetClipRect(r, &shown);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);  // the whole output, bars too
+  drawScene(r, textures, scene, view);
+}
+
 namespace {
 
 struct Canvas {

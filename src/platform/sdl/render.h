@@ -47,6 +47,10 @@ View windowView(int w, int h);
 /// backdrops' height. Beyond them the window stays black.
 SDL_Rect shownPixels(const View& v, bool spareSides);
 
+/// One frame over the renderer's whole output, a window of any shape: black, and
+/// the scene drawn inside shownPixels.
+void drawWindow(SDL_Renderer* r, TextureCache& textures, const Scene& scene, bool spareSides);
+
 /// Renders the scene into a PNG of 480*scale x 320*scale pixels without any display.
 bool writeScreenshot(const Scene& scene, const std::string& assetsDir, const std::string& path, int scale,
                      Console& console, std::string& error);

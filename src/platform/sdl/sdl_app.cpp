@@ -238,14 +238,7 @@ void SdlApp::run(const Scene& scene, const Loop& loop) {
       events.clear();
       if (owed < kTickSeconds) {
         // Draw what the frame set up, before the physics step moves it on.
-        int pw = 0, ph = 0;
-        SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-        const View view = windowView(pw, ph);
-        const SDL_Rect shown = shownPixels(view, !loop.spareSides || loop.spareSides());
-        SDL_RenderSetClipRect(renderer_, &shown);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);  // the whole window, bars too
-        drawScene(renderer_, *textures_, scene, view);
+        drawWindow(renderer_, *textures_, scene, !loop.spareSides || loop.spareSides());
         drew = true;
       }
       loop.physics();
