@@ -24,8 +24,13 @@ namespace {
 
 struct Shape {
   int w, h;
+  int openW = 0, openH = 0;  // opened at this size first, then resized to w x h
 };
-void PrintTo(const Shape& s, std::ostream* os) { *os << s.w << "x" << s.h; }
+std::string name(const Shape& s) {
+  return std::to_string(s.w) + "x" + std::to_string(s.h) +
+         (s.openW ? "_resized_from_" + std::to_string(s.openW) + "x" + std::to_string(s.openH) : "");
+}
+void PrintTo(const Shape& s, std::ostream* os) { *os << name(s); }
 
 enum class By { Finger, Mouse, Nothing };
 
@@ -121,7 +126,12 @@ TEST_P(TouchWindow, TapsLandWhereTheFingerIs) {
   h.start();
   SdlApp app(h.console);
   std::string error;
-  ASSERT_TRUE(app.openWindow(HS_ASSET_DIR, shape.w, shape.h, error)) << error;
+  if (shape.openW) {
+    ASSERT_TRUE(app.openWindow(HS_ASSET_DIR, shape.openW, shape.openH, error)) << error;
+    SDL_SetWindowSize(app.window(), shape.w, shape.h);
+  } else {
+    ASSERT_TRUE(app.openWindow(HS_ASSET_DIR, shape.w, shape.h, error)) << error;
+  }
   int ww = 0, wh = 0;
   SDL_GetWindowSize(app.window(), &ww, &wh);
   ASSERT_EQ(ww, shape.w);
@@ -226,14 +236,12 @@ TEST_P(TouchWindow, TapsLandWhereTheFingerIs) {
   EXPECT_EQ(next, steps.size()) << "the window closed before every tap was made";
 }
 
-// A 3:2 window, a wide one beyond 21:9, two phones held either way, a 16:10 laptop
-// and a 16:9 monitor.
+// A 3:2 window, a wide one beyond 21:9, two phones held either way, a 16:10 laptop,
+// a 16:9 monitor, and a 3:2 window resized to the phone's shape.
 INSTANTIATE_TEST_SUITE_P(Shapes, TouchWindow,
                          ::testing::Values(Shape{480, 320}, Shape{1200, 400}, Shape{844, 390}, Shape{390, 844},
-                                           Shape{1280, 800}, Shape{2560, 1440}),
-                         [](const ::testing::TestParamInfo<Shape>& i) {
-                           return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
-                         });
+                                           Shape{1280, 800}, Shape{2560, 1440}, Shape{844, 390, 960, 640}),
+                         [](const ::testing::TestParamInfo<Shape>& i) { return name(i.param); });
 
 }  // namespace
 }  // namespace hs
