@@ -49,5 +49,9 @@ wide() {  # wide NAME LAYOUT
     /usr/bin/python3 "$3/drive_window.py" Hammerstone size:1280,720 wait:1.5 shot:"$4" close || kill $pid
     wait $pid' sh "$build" "$work/save" "$tools" "$here/$1.png"
 }
-wide wide-layout0 0
-wide wide-layout1 1
+if command -v xvfb-run >/dev/null && /usr/bin/python3 -c 'import Xlib' 2>/dev/null; then
+  wide wide-layout0 0
+  wide wide-layout1 1
+else
+  echo "take.sh: no xvfb-run or python3-xlib; the wide-window shots are left as they are" >&2
+fi
