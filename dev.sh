@@ -61,6 +61,15 @@ case "${1:-play}" in
     grep -q '"gameState":-2,"currentLevel":1,"levelRunning":1' build/window-state.txt ||
       { echo "the window did not follow the taps: $(cat build/window-state.txt)"; exit 1; }
     echo "the window followed every tap and closed cleanly"
+    echo "== the game in a 1200 x 400 window (Xvfb): real mouse clicks on play, world 1 and level 1"
+    xvfb-run -a -s "-screen 0 1280x720x24" env SDL_AUDIODRIVER=dummy bash -c '
+      ./build/hammerstone --save-dir "$(mktemp -d)" --print-state >build/wide-window-state.txt 2>/dev/null & pid=$!
+      /usr/bin/python3 tools/drive_window.py Hammerstone size:1200,400 click:380,280 click:120,180 click:80,100 \
+        wait:0.5 close || { kill $pid; exit 1; }
+      wait $pid'
+    grep -q '"gameState":0,"currentLevel":1,"levelRunning":1' build/wide-window-state.txt ||
+      { echo "the wide window did not follow the clicks: $(cat build/wide-window-state.txt)"; exit 1; }
+    echo "the wide window reached level 1"
     echo "== sanitizer build (address, undefined)"
     build_asan
     ctest --preset asan -j"$JOBS"

@@ -37,3 +37,21 @@ for n in 11 21; do
     shot "level$n" --level "$n" --replay "$work/l$n.replay"
   fi
 done
+
+# A 1280 x 720 window in each control layout: the level and the controls beside the
+# 480 x 320 screen. Real windows, so they need xvfb-run and python3-xlib.
+tools=$(cd "$here/../../tools" && pwd)
+wide() {  # wide NAME LAYOUT
+  rm -rf "$work/save"; mkdir "$work/save"
+  printf '{"a":1,"z":%s}\n' "$2" > "$work/save/progress.json"
+  xvfb-run -a -s "-screen 0 1280x720x24" env SDL_AUDIODRIVER=dummy sh -c '
+    "$1/hammerstone" --assets "$1/assets" --save-dir "$2" --level 1 >/dev/null 2>&1 & pid=$!
+    /usr/bin/python3 "$3/drive_window.py" Hammerstone size:1280,720 wait:1.5 shot:"$4" close || kill $pid
+    wait $pid' sh "$build" "$work/save" "$tools" "$here/$1.png"
+}
+if command -v xvfb-run >/dev/null && /usr/bin/python3 -c 'import Xlib' 2>/dev/null; then
+  wide wide-layout0 0
+  wide wide-layout1 1
+else
+  echo "take.sh: no xvfb-run or python3-xlib; the wide-window shots are left as they are" >&2
+fi

@@ -274,6 +274,7 @@ int runMain(int argc, const char* const* argv) {
     loop.frame = frame;
     loop.physics = [&] { runner.physics(); };
     loop.done = [&] { return stop || (limit >= 0 && g.tick >= limit); };
+    loop.spareSides = [&] { return showsSpareSides(g); };
     app->run(scene, loop);
   }
 

@@ -374,6 +374,10 @@ void stageCompleteFrame(Game& g) {
   }
 }
 
+bool showsSpareSides(const Game& g) {
+  return g.gameState == kPlaying || g.gameState == kPaused || g.gameState == kStageComplete;
+}
+
 void attachTapHandlers(Game& g) {
   attach(g, g.backButton, backButtonTap);
   for (int k = 1; k <= 10; ++k) g.obj(g.levelButtons[k - 1]).onTap = [&g, k] { levelButtonTap(g, k); };

@@ -47,6 +47,11 @@ void levelSelectFrame(Game& g, int world);
 void creditsFrame(Game& g);
 void stageCompleteFrame(Game& g);
 
+/// Whether the screen shown may spread into the spare sides of a display wider or
+/// taller than 3:2. The level may; the menu screens may not, as their widgets wait
+/// just beside the 480 x 320 screen (the title banner slides in from x 600).
+bool showsSpareSides(const Game& g);
+
 /// Attaches the tap handlers of the buttons created at start-up.
 void attachTapHandlers(Game& g);
 

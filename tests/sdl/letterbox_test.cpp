@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/sdl/render.h"
 #include "platform/sdl/sdl_app.h"
 
 namespace hs {
@@ -23,6 +24,34 @@ TEST(Letterbox, FingersLandOnTheLogicalScreen) {
     windowToLogical(c.nx, c.ny, c.ww, c.wh, x, y);
     EXPECT_NEAR(x, c.x, 1e-9) << c.ww << "x" << c.wh;
     EXPECT_NEAR(y, c.y, 1e-9) << c.ww << "x" << c.wh;
+  }
+}
+
+// What a window shows: the level spreads into the spare sides up to 21:9 and the
+// backdrops' 384 units of height; the menu screens keep to the 480 x 320 screen.
+TEST(Letterbox, TheLevelFillsTheSpareSidesUpToTheirLimits) {
+  struct Case {
+    int ww, wh;
+    bool spare;
+    SDL_Rect shown;
+  };
+  const Case cases[] = {
+      {960, 640, true, {0, 0, 960, 640}},       // 3:2 shows the screen alone either way
+      {960, 640, false, {0, 0, 960, 640}},      //
+      {1280, 720, true, {0, 0, 1280, 720}},     // 16:9: the whole window
+      {1280, 720, false, {100, 0, 1080, 720}},  // a menu: bars as ever
+      {2000, 720, true, {160, 0, 1680, 720}},   // wider than 21:9: bars beyond it
+      {1200, 400, true, {133, 0, 934, 400}},    // 3:1, 1.25 pixels a unit
+      {960, 800, true, {0, 16, 960, 768}},      // taller than the backdrops
+      {960, 800, false, {0, 80, 960, 640}},     //
+      {390, 844, true, {0, 266, 390, 312}},     // a phone held upright
+  };
+  for (const Case& c : cases) {
+    const SDL_Rect r = shownPixels(windowView(c.ww, c.wh), c.spare);
+    EXPECT_EQ(r.x, c.shown.x) << c.ww << "x" << c.wh << (c.spare ? " level" : " menu");
+    EXPECT_EQ(r.y, c.shown.y) << c.ww << "x" << c.wh << (c.spare ? " level" : " menu");
+    EXPECT_EQ(r.w, c.shown.w) << c.ww << "x" << c.wh << (c.spare ? " level" : " menu");
+    EXPECT_EQ(r.h, c.shown.h) << c.ww << "x" << c.wh << (c.spare ? " level" : " menu");
   }
 }
 

@@ -116,6 +116,40 @@ void drawScene(SDL_Renderer* r, TextureCache& textures, const Scene& scene, cons
 
 namespace {
 
+constexpr double kScreenW = 480, kScreenH = 320;
+constexpr double kWidest = kScreenH * 21 / 9;  // a 21:9 phone in landscape
+constexpr double kTallest = 384;               // the backdrops' height, centred on the screen
+
+}  // namespace
+
+View windowView(int w, int h) {
+  const double scale = std::min(w / kScreenW, h / kScreenH);
+  const double ox = (w - kScreenW * scale) / 2, oy = (h - kScreenH * scale) / 2;
+  return View{-ox / scale, -oy / scale, scale, w / scale, h / scale};
+}
+
+SDL_Rect shownPixels(const View& v, bool spareSides) {
+  const double w = spareSides ? std::min(v.width, kWidest) : kScreenW;
+  const double h = spareSides ? std::min(v.height, kTallest) : kScreenH;
+  auto px = [&](double logical, double origin) { return static_cast<int>(std::lround((logical - origin) * v.scale)); };
+  const int x0 = px(kScreenW / 2 - w / 2, v.originX), x1 = px(kScreenW / 2 + w / 2, v.originX);
+  const int y0 = px(kScreenH / 2 - h / 2, v.originY), y1 = px(kScreenH / 2 + h / 2, v.originY);
+  return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+void drawWindow(SDL_Renderer* r, TextureCache& textures, const Scene& scene, bool spareSides) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r, &w, &h);
+  const View view = windowView(w, h);
+  const SDL_Rect shown = shownPixels(view, spareSides);
+  SDL_RenderSetClipRect(r, &shown);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);  // the whole output, bars too
+  drawScene(r, textures, scene, view);
+}
+
+namespace {
+
 struct Canvas {
   SDL_Surface* surface = nullptr;
   SDL_Renderer* renderer = nullptr;

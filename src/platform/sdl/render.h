@@ -38,6 +38,19 @@ class TextureCache {
 
 void drawScene(SDL_Renderer* r, TextureCache& textures, const Scene& scene, const View& view);
 
+/// A w x h pixel window: the 480 x 320 screen at the largest uniform scale that
+/// fits, centred, and the view spanning the whole window around it.
+View windowView(int w, int h);
+
+/// The pixels of that window that show the scene: the 480 x 320 screen alone, or
+/// with the spare sides of a wider or taller window, up to a 21:9 shape and to the
+/// backdrops' height. Beyond them the window stays black.
+SDL_Rect shownPixels(const View& v, bool spareSides);
+
+/// One frame over the renderer's whole output, a window of any shape: black, and
+/// the scene drawn inside shownPixels.
+void drawWindow(SDL_Renderer* r, TextureCache& textures, const Scene& scene, bool spareSides);
+
 /// Renders the scene into a PNG of 480*scale x 320*scale pixels without any display.
 bool writeScreenshot(const Scene& scene, const std::string& assetsDir, const std::string& path, int scale,
                      Console& console, std::string& error);

@@ -25,6 +25,20 @@ SdlApp::~SdlApp() {
 }
 
 bool SdlApp::openWindow(const std::string& assetsDir, int scale, std::string& error) {
+  if (scale == 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = std::string("cannot open a window: ") + SDL_GetError();
+      return false;
+    }
+    scale = 2;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+      scale = std::clamp(std::min((usable.w - 40) / kW, (usable.h - 80) / kH), 1, 4);
+  }
+  return openWindow(assetsDir, kW * scale, kH * scale, error);
+}
+
+bool SdlApp::openWindow(const std::string& assetsDir, int width, int height, std::string& error) {
   // Touches must not double as mouse clicks, nor the mouse as touches.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -34,13 +48,7 @@ bool SdlApp::openWindow(const std::string& assetsDir, int scale, std::string& er
     return false;
   }
   IMG_Init(IMG_INIT_PNG);
-  if (scale == 0) {
-    scale = 2;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-      scale = std::clamp(std::min((usable.w - 40) / kW, (usable.h - 80) / kH), 1, 4);
-  }
-  window_ = SDL_CreateWindow("Hammerstone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kW * scale, kH * scale,
+  window_ = SDL_CreateWindow("Hammerstone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
@@ -52,16 +60,18 @@ bool SdlApp::openWindow(const std::string& assetsDir, int scale, std::string& er
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
   }
-  SDL_RenderSetLogicalSize(renderer_, kW, kH);
+  // No logical size: SDL would clip every frame to the 480 x 320 letterbox and
+  // move the mouse into it; windowView does both here. SDL's renderer still rewrites
+  // finger positions relative to its viewport, which stays the whole window, so
+  // fingers and the mouse both arrive in window terms and are converted once.
   textures_ = std::make_unique<TextureCache>(renderer_, assetsDir, console_);
   return true;
 }
 
 void windowToLogical(double nx, double ny, int ww, int wh, double& x, double& y) {
-  double scale = std::min(static_cast<double>(ww) / kW, static_cast<double>(wh) / kH);
-  double ox = (ww - kW * scale) / 2, oy = (wh - kH * scale) / 2;
-  x = (nx * ww - ox) / scale;
-  y = (ny * wh - oy) / scale;
+  const View v = windowView(ww, wh);
+  x = v.originX + nx * v.width;
+  y = v.originY + ny * v.height;
 }
 
 void SdlApp::pad(const std::string& name, bool down, std::vector<InputEvent>& out) {
@@ -94,6 +104,20 @@ void SdlApp::key(const SDL_KeyboardEvent& k, std::vector<InputEvent>& out) {
 }
 
 void SdlApp::pump(std::vector<InputEvent>& out) {
+  // The mouse comes in window points, fingers normalised to the window; the view
+  // is in the renderer's pixels, which a high-density screen makes more.
+  auto fromWindow = [&](double nx, double ny, const char* phase, int finger) {
+    int pw = 1, ph = 1;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    double x, y;
+    windowToLogical(nx, ny, pw, ph, x, y);
+    out.push_back(InputEvent::touch(phase, x, y, finger));
+  };
+  auto fromMouse = [&](int mx, int my, const char* phase) {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    fromWindow((mx + 0.5) / ww, (my + 0.5) / wh, phase, 0);
+  };
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -114,30 +138,24 @@ void SdlApp::pump(std::vector<InputEvent>& out) {
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
           mouseDown_ = true;
-          out.push_back(InputEvent::touch("began", e.button.x, e.button.y));
+          fromMouse(e.button.x, e.button.y, "began");
         }
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_)
-          out.push_back(InputEvent::touch("moved", e.motion.x, e.motion.y));
+        if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) fromMouse(e.motion.x, e.motion.y, "moved");
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
           mouseDown_ = false;
-          out.push_back(InputEvent::touch("ended", e.button.x, e.button.y));
+          fromMouse(e.button.x, e.button.y, "ended");
         }
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
-        double x, y;
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        windowToLogical(e.tfinger.x, e.tfinger.y, ww, wh, x, y);
         const char* phase = e.type == SDL_FINGERDOWN ? "began" : e.type == SDL_FINGERMOTION ? "moved" : "ended";
         // Finger ids are large and arbitrary; keep them apart from the mouse's 0.
-        int finger = 1 + static_cast<int>(e.tfinger.fingerId & 0x3fffffff);
-        out.push_back(InputEvent::touch(phase, x, y, finger));
+        fromWindow(e.tfinger.x, e.tfinger.y, phase, 1 + static_cast<int>(e.tfinger.fingerId & 0x3fffffff));
         break;
       }
       case SDL_CONTROLLERDEVICEADDED:
@@ -220,9 +238,7 @@ void SdlApp::run(const Scene& scene, const Loop& loop) {
       events.clear();
       if (owed < kTickSeconds) {
         // Draw what the frame set up, before the physics step moves it on.
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        drawScene(renderer_, *textures_, scene, View{});
+        drawWindow(renderer_, *textures_, scene, !loop.spareSides || loop.spareSides());
         drew = true;
       }
       loop.physics();

@@ -26,15 +26,19 @@ class SdlApp {
 
   /// Opens the window; `scale` 0 picks the largest whole scale that fits the display.
   bool openWindow(const std::string& assetsDir, int scale, std::string& error);
+  /// Opens a window of width x height (a phone's shape, say).
+  bool openWindow(const std::string& assetsDir, int width, int height, std::string& error);
 
   struct Loop {
     std::function<void(const std::vector<InputEvent>&)> frame;  // input + onFrame
     std::function<void()> physics;                              // step + collisions
     std::function<bool()> done;                                 // checked after each tick
+    std::function<bool()> spareSides;  // may the scene show beside the 480 x 320 screen (unset: yes)
   };
   /// Runs ticks at 30 Hz until the window closes, `quit` is called or `done`.
   void run(const Scene& scene, const Loop& loop);
   void quit() { quit_ = true; }
+  SDL_Window* window() const { return window_; }
 
  private:
   void pump(std::vector<InputEvent>& out);
@@ -51,8 +55,8 @@ class SdlApp {
   bool quit_ = false;
 };
 
-/// A finger position normalised to a ww x wh window, in logical screen units:
-/// the letterbox puts the 480 x 320 screen at the largest uniform scale, centred.
+/// A position normalised to a ww x wh window, in logical screen units (beyond
+/// 0..480 and 0..320 on the spare sides): the window's view (windowView).
 void windowToLogical(double nx, double ny, int ww, int wh, double& x, double& y);
 
 /// Opens an http or https address in the system browser; anything else is refused.

@@ -1,0 +1,123 @@
+// Frames drawn for windows of other shapes than 3:2, by SDL's software renderer
+// into an image of the window's size, as the window draws them.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "game/game.h"
+#include "menus/screens.h"
+#include "platform/sdl/render.h"
+#include "player/controls.h"
+#include "support/harness.h"
+#include "world/loader.h"
+
+namespace hs {
+namespace {
+
+struct Image {
+  SDL_Surface* surface;
+  SDL_Renderer* renderer;
+  Image(int w, int h)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)),
+        renderer(SDL_CreateSoftwareRenderer(surface)) {
+    // Not black, so a bar the frame leaves undrawn shows.
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 200, 0, 200));
+  }
+  ~Image() {
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
+
+  SDL_Color at(int x, int y) const {
+    const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
+    return SDL_Color{p[0], p[1], p[2], 255};
+  }
+  bool black(int x, int y) const {
+    const SDL_Color c = at(x, y);
+    return c.r == 0 && c.g == 0 && c.b == 0;
+  }
+};
+
+bool same(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+class WideWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    readLevels(h.g(), std::string(HS_ASSET_DIR) + "/levels");
+    h.start();
+  }
+  // One frame as the window draws it, in a w x h window.
+  std::unique_ptr<Image> frame(int w, int ht) {
+    auto img = std::make_unique<Image>(w, ht);
+    TextureCache textures(img->renderer, HS_ASSET_DIR, h.console);
+    drawWindow(img->renderer, textures, h.scene, showsSpareSides(h.g()));
+    SDL_RenderPresent(img->renderer);
+    return img;
+  }
+  void playLevel1(int layout) {
+    h.g().controlLayout = layout;
+    placeControls(h.g());
+    h.enterLevel(1);
+    h.ticks(5);
+  }
+  test::Harness h;
+};
+
+TEST_F(WideWindow, AThreeByTwoWindowShowsTheScreenAsBefore) {
+  playLevel1(1);
+  const std::unique_ptr<Image> window = frame(960, 640);
+  Image screen(960, 640);
+  SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(screen.renderer);
+  {
+    TextureCache textures(screen.renderer, HS_ASSET_DIR, h.console);
+    drawScene(screen.renderer, textures, h.scene, View{0, 0, 2});
+  }
+  SDL_RenderPresent(screen.renderer);
+  EXPECT_EQ(std::memcmp(window->surface->pixels, screen.surface->pixels, 960 * 640 * 4), 0);
+}
+
+// 1280 x 720 draws 2.25 pixels a unit and the screen from x 100 to 1180: the level
+// spreads 44 units either side, the menus keep their bars.
+TEST_F(WideWindow, TheLevelAndLayoutOnesOuterControlsShowBesideTheScreen) {
+  playLevel1(1);
+  auto px = [](double x) { return static_cast<int>(100 + x * 2.25); };
+  const int y = static_cast<int>(280 * 2.25);
+  const std::unique_ptr<Image> shown = frame(1280, 720);
+  // The backdrop's sky beside the screen on both sides.
+  EXPECT_FALSE(shown->black(px(-40), 20));
+  EXPECT_FALSE(shown->black(px(520), 20));
+  // The run-left control at -5 (from -40) and the jump control at 485 (to 520):
+  // their outer parts, beside the screen, are drawn.
+  h.obj(h.g().leftButton).visible = false;
+  h.obj(h.g().jumpButton).visible = false;
+  const std::unique_ptr<Image> without = frame(1280, 720);
+  EXPECT_FALSE(same(shown->at(px(-30), y), without->at(px(-30), y)));
+  EXPECT_FALSE(same(shown->at(px(510), y), without->at(px(510), y)));
+}
+
+TEST_F(WideWindow, MenuScreensKeepToTheScreen) {
+  h.ticks(40);  // the title banner has slid in
+  const std::unique_ptr<Image> title = frame(1280, 720);
+  EXPECT_TRUE(title->black(50, 360));
+  EXPECT_TRUE(title->black(1230, 360));
+  EXPECT_FALSE(title->black(640, 360));
+}
+
+// Beyond 21:9 the level stops at 21:9 and the rest is bars.
+TEST_F(WideWindow, AWindowWiderThanTwentyOneByNineShowsBars) {
+  playLevel1(0);
+  const std::unique_ptr<Image> wide = frame(2000, 720);
+  EXPECT_TRUE(wide->black(150, 20));
+  EXPECT_FALSE(wide->black(170, 20));
+  EXPECT_TRUE(wide->black(1850, 700));
+}
+
+}  // namespace
+}  // namespace hs
