@@ -33,6 +33,11 @@ struct Picture {
     const Uint8* p = at(x, y);
     return p[0] == kClear[0] && p[1] == kClear[1] && p[2] == kClear[2];
   }
+  // Mostly what is behind: the edge of an open top, filtered.
+  bool nearlyClear(int x, int y) const {
+    const Uint8* p = at(x, y);
+    return std::abs(p[0] - kClear[0]) + std::abs(p[1] - kClear[1]) + std::abs(p[2] - kClear[2]) < 60;
+  }
 };
 
 int diff(const Uint8* a, const Uint8* b) {
@@ -190,7 +195,7 @@ TEST_F(TiledFill, AFlameSheetIsOneFireOpenAlongItsTop) {
     EXPECT_EQ(list(hairlineColumns(p, Box{sheet.x0, (sheet.y0 + sheet.y1) / 2, sheet.x1, sheet.y1})), "");
     // Tongues, not a cut edge: the backdrop shows between them along the top...
     int open = 0, covered = 0;
-    for (int x = sheet.x0; x < sheet.x1; ++x) open += p.clear(x, sheet.y0);
+    for (int x = sheet.x0; x < sheet.x1; ++x) open += p.nearlyClear(x, sheet.y0);
     // ...and the base glows from end to end.
     for (int x = sheet.x0; x < sheet.x1; ++x) covered += !p.clear(x, sheet.y1 - 1);
     EXPECT_GT(open * 3, sheet.x1 - sheet.x0) << "the top edge of the sheet is cut straight";
@@ -198,7 +203,7 @@ TEST_F(TiledFill, AFlameSheetIsOneFireOpenAlongItsTop) {
   }
 }
 
-TEST_F(TiledFill, APoolShowsNoGrid) {
+TEST_F(TiledFill, APoolShowsNoGridUnderItsSurface) {
   Scene s;
   // A large pool, drawn half transparent as the game draws water.
   const double top = 60.4, w = 3300, h = 680;
@@ -211,6 +216,11 @@ TEST_F(TiledFill, APoolShowsNoGrid) {
     EXPECT_EQ(list(hairlineRows(p, pool)), "");
     EXPECT_EQ(list(straightRows(p, pool)), "");
     EXPECT_EQ(list(straightColumns(p, pool)), "");
+    // A surface of wavelets, not a cut: the backdrop shows above their troughs.
+    const int surface = static_cast<int>(std::lround((top - at.oy) * at.scale));  // its first row
+    int open = 0;
+    for (int x = pool.x0; x < pool.x1; ++x) open += p.nearlyClear(x, surface);
+    EXPECT_GT(open * 5, pool.x1 - pool.x0) << "the top of the pool is cut straight";
   }
 }
 

@@ -49,23 +49,28 @@ void drawPlaceholder(SDL_Renderer* r, const SDL_FRect& dst, Uint8 alpha) {
 // One mesh of tile quads, partial tiles at the edges, clipped to the view: the
 // renderer rejects texture coordinates outside 0..1, so no quad spans two copies.
 // A fill holds a whole number of copies each way, so its edges fall between copies
-// (the pictures are drawn to end there); an image open at the top (flames) is not
-// stacked, or its clear top would show between the rows, but drawn down the whole
-// fill. Quad corners sit on whole pixels of the target, shared by neighbours: with
-// fractions, some renderers leave a pixel uncovered between two copies.
+// (the pictures are drawn to end there). An image open along its top (flames, a
+// water surface) stands on the fill's top edge: the first row of copies shows it
+// whole, the rows below repeat its lower half, so its clear top never shows inside
+// the fill. Quad corners sit on whole pixels of the target, shared by neighbours:
+// with fractions, some renderers leave a pixel uncovered between two copies.
 void drawTiled(SDL_Renderer* r, SDL_Texture* tex, bool openTop, const Node& n, const View& v, Uint8 alpha) {
   const double w = std::abs(n.width), h = std::abs(n.height);
   const double wantW = w * n.texScaleX, wantH = h * n.texScaleY;
   if (!(wantW > 0.01) || !(wantH > 0.01)) return;
   const double tw = w / std::max(1.0, std::round(w / wantW));
-  const double th = openTop ? h : h / std::max(1.0, std::round(h / wantH));
+  // Rows: a whole copy, then `below` half copies (open top), or whole copies.
+  const double below = openTop ? std::floor(std::max(0.0, h - wantH) / (wantH / 2)) : 0;
+  const double th = openTop ? h / (1 + below / 2) : h / std::max(1.0, std::round(h / wantH));
+  const double rh = openTop ? th / 2 : th;  // the rows after the first
   const double left = n.x - w / 2, top = n.y - h / 2;
   const double x0 = std::max(left, v.originX), x1 = std::min(left + w, v.originX + v.width);
   const double y0 = std::max(top, v.originY), y1 = std::min(top + h, v.originY + v.height);
   if (x0 >= x1 || y0 >= y1) return;
   float rsx = 1, rsy = 1;
   SDL_RenderGetScale(r, &rsx, &rsy);
-  const double px = v.scale * (rsx > 0 ? rsx : 1), py = v.scale * (rsy > 0 ? rsy : 1);
+  if (!(rsx > 0) || !(rsy > 0)) rsx = rsy = 1;
+  const double px = v.scale * rsx, py = v.scale * rsy;
   auto snapX = [&](double x) { return static_cast<float>(std::round((x - v.originX) * px) / rsx); };
   auto snapY = [&](double y) { return static_cast<float>(std::round((y - v.originY) * py) / rsy); };
   static thread_local std::vector<SDL_Vertex> verts;
@@ -74,13 +79,16 @@ void drawTiled(SDL_Renderer* r, SDL_Texture* tex, bool openTop, const Node& n, c
   idx.clear();
   const bool flipX = n.xScale < 0, flipY = n.yScale < 0;
   const SDL_Color c{255, 255, 255, alpha};
-  for (double j = std::floor((y0 - top) / th);; ++j) {
-    const double ty = top + j * th;
+  const double first = y0 < top + th ? 0 : 1 + std::floor((y0 - top - th) / rh);
+  for (double j = first;; ++j) {
+    const double ty = j == 0 ? top : top + th + (j - 1) * rh, tyh = j == 0 ? th : rh;
     if (ty >= y1) break;
-    const double a0 = std::max(ty, y0), a1 = std::min(ty + th, y1);
+    const double a0 = std::max(ty, y0), a1 = std::min(ty + tyh, y1);
     const float sy0 = snapY(a0), sy1 = snapY(a1);
     if (sy0 >= sy1) continue;
-    const float v0 = static_cast<float>((a0 - ty) / th), v1 = static_cast<float>((a1 - ty) / th);
+    const double vs = j > 0 && openTop ? 0.5 : 0;  // where in the image this row starts
+    const float v0 = static_cast<float>(vs + (1 - vs) * (a0 - ty) / tyh),
+                v1 = static_cast<float>(vs + (1 - vs) * (a1 - ty) / tyh);
     for (double i = std::floor((x0 - left) / tw);; ++i) {
       const double tx = left + i * tw;
       if (tx >= x1) break;
