@@ -90,7 +90,7 @@ GROUNDS = ["ground1000", "ground2000", "ground3"]  # the ones levels use
 STRIPS_X = ["ground101", "ground3000", "ground4000", "ground5000"]
 FLAMES_X = ["fire2", "fire3"]
 # Open along the top: the game stands one copy on a fill's top edge and repeats the
-# lower half below it.
+# lowest quarter below it.
 CRESTS = FLAMES_X + ["water1000"]
 BACKDROPS_X = ["mountains1", "rockies1", "mountain3", "cavebackground1", "volcanoes1",
                "ending6"]
@@ -160,17 +160,18 @@ class SeamTests(unittest.TestCase):
                     self.assertGreaterEqual(tops[x], 0.35 * img.height, (name, x, tops[x]))
                     self.assertGreater(tops[x], middle + img.height // 16, (name, x, tops[x], middle))
 
-    def test_crests_are_open_on_top_and_repeat_their_lower_half(self):
+    def test_crests_are_open_on_top_and_repeat_their_lowest_quarter(self):
         for name in CRESTS:
             with self.subTest(name):
                 img = image(name)
                 self.assertLess(min(img.rows[0][3::4]), 128, "%s: the top row is closed" % name)
-                for y in range(img.height // 2, img.height):
-                    self.assertEqual(min(img.rows[y][3::4]), 255, "%s: holes in the lower half, row %d" % (name, y))
-                # the last row runs into the middle one, as a lower half meets the next
-                half = pngread.Image(img.width, img.height - img.height // 2, img.rows[img.height // 2:])
-                ok, seam, inside = seamless(half, "y")
-                self.assertTrue(ok, "%s: rows of the lower half meet with a seam (%.1f, %.1f)" % (name, seam, inside))
+                q = img.height * 3 // 4
+                for y in range(q, img.height):
+                    self.assertEqual(min(img.rows[y][3::4]), 255, "%s: holes in the lowest quarter, row %d" % (name, y))
+                # the last row runs into the quarter's first, as one repeat meets the next
+                quarter = pngread.Image(img.width, img.height - q, img.rows[q:])
+                ok, seam, inside = seamless(quarter, "y")
+                self.assertTrue(ok, "%s: repeats of the lowest quarter meet with a seam (%.1f, %.1f)" % (name, seam, inside))
 
     def test_flames_rise_from_a_glowing_base(self):
         for name in FLAMES_X:

@@ -51,18 +51,18 @@ void drawPlaceholder(SDL_Renderer* r, const SDL_FRect& dst, Uint8 alpha) {
 // A fill holds a whole number of copies each way, so its edges fall between copies
 // (the pictures are drawn to end there). An image open along its top (flames, a
 // water surface) stands on the fill's top edge: the first row of copies shows it
-// whole, the rows below repeat its lower half, so its clear top never shows inside
-// the fill. Quad corners sit on whole pixels of the target, shared by neighbours:
+// whole, the rows below repeat its lowest quarter, so its clear top never shows
+// inside the fill. Quad corners sit on whole pixels of the target, shared by neighbours:
 // with fractions, some renderers leave a pixel uncovered between two copies.
 void drawTiled(SDL_Renderer* r, SDL_Texture* tex, bool openTop, const Node& n, const View& v, Uint8 alpha) {
   const double w = std::abs(n.width), h = std::abs(n.height);
   const double wantW = w * n.texScaleX, wantH = h * n.texScaleY;
   if (!(wantW > 0.01) || !(wantH > 0.01)) return;
   const double tw = w / std::max(1.0, std::round(w / wantW));
-  // Rows: a whole copy, then `below` half copies (open top), or whole copies.
-  const double below = openTop ? std::floor(std::max(0.0, h - wantH) / (wantH / 2)) : 0;
-  const double th = openTop ? h / (1 + below / 2) : h / std::max(1.0, std::round(h / wantH));
-  const double rh = openTop ? th / 2 : th;  // the rows after the first
+  // Rows: a whole copy, then `below` quarter copies (open top), or whole copies.
+  const double below = openTop ? std::floor(std::max(0.0, h - wantH) / (wantH / 4)) : 0;
+  const double th = openTop ? h / (1 + below / 4) : h / std::max(1.0, std::round(h / wantH));
+  const double rh = openTop ? th / 4 : th;  // the rows after the first
   const double left = n.x - w / 2, top = n.y - h / 2;
   const double x0 = std::max(left, v.originX), x1 = std::min(left + w, v.originX + v.width);
   const double y0 = std::max(top, v.originY), y1 = std::min(top + h, v.originY + v.height);
@@ -86,7 +86,7 @@ void drawTiled(SDL_Renderer* r, SDL_Texture* tex, bool openTop, const Node& n, c
     const double a0 = std::max(ty, y0), a1 = std::min(ty + tyh, y1);
     const float sy0 = snapY(a0), sy1 = snapY(a1);
     if (sy0 >= sy1) continue;
-    const double vs = j > 0 && openTop ? 0.5 : 0;  // where in the image this row starts
+    const double vs = j > 0 && openTop ? 0.75 : 0;  // where in the image this row starts
     const float v0 = static_cast<float>(vs + (1 - vs) * (a0 - ty) / tyh),
                 v1 = static_cast<float>(vs + (1 - vs) * (a1 - ty) / tyh);
     for (double i = std::floor((x0 - left) / tw);; ++i) {
