@@ -74,6 +74,39 @@ class TiledFill : public ::testing::Test {
     return pic;
   }
 
+  // The same through a window's software renderer, which scales the logical
+  // screen itself, as the game's window does.
+  Picture renderInWindow(const Scene& scene, int scale, double originX, double originY) {
+    Picture pic;
+    pic.w = 480 * scale, pic.h = 320 * scale;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      ADD_FAILURE() << "no video: " << SDL_GetError();
+      return pic;
+    }
+    SDL_Window* win = SDL_CreateWindow("tiled fill", 0, 0, pic.w, pic.h, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    if (!r) {
+      ADD_FAILURE() << "no window renderer: " << SDL_GetError();
+      if (win) SDL_DestroyWindow(win);
+      return pic;
+    }
+    SDL_RenderSetLogicalSize(r, 480, 320);
+    SDL_SetRenderDrawColor(r, kClear[0], kClear[1], kClear[2], 255);
+    SDL_RenderClear(r);
+    {
+      TextureCache textures(r, HS_ASSET_DIR, console);
+      drawScene(r, textures, scene, View{originX, originY, 1});
+    }
+    pic.rgba.resize(static_cast<std::size_t>(pic.w) * pic.h * 4);
+    SDL_Rect all{0, 0, pic.w, pic.h};
+    SDL_RenderSetLogicalSize(r, 0, 0);  // read the whole window, not the logical area
+    EXPECT_EQ(SDL_RenderReadPixels(r, &all, SDL_PIXELFORMAT_RGBA32, pic.rgba.data(), pic.w * 4), 0) << SDL_GetError();
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(win);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return pic;
+  }
+
   // A tiled fill as the level loader makes one: a copy every 16 units.
   static NodeId fill(Scene& s, const std::string& image, double x, double y, double w, double h, double alpha = 1,
                      bool stripOnly = false) {
@@ -179,6 +212,22 @@ TEST_F(TiledFill, GroundBlocksShowNoHairlineOrSeam) {
     // The strip's lower half lies over the block: nothing shows through it either.
     const Box turf = inside(at.ox, top + 1, at.ox + 480, top + 7, at.scale, at.ox, at.oy);
     EXPECT_EQ(list(hairlineColumns(p, turf)), "");
+  }
+}
+
+TEST_F(TiledFill, TheWindowShowsNoHairlineEither) {
+  Scene s;
+  const double top = 130;
+  fill(s, "images/ground1000.png", -410.3 + 650, top + 455, 1300, 910);
+  fill(s, "images/water1000.png", 300.7, 60 + 340, 3300, 680, 0.5);
+  std::vector<Where> sweep(std::begin(kWhere), std::end(kWhere));
+  for (int k = 1; k < 12; ++k) sweep.push_back({2, 37.3 * k, 0.09 * k});
+  for (const Where& at : sweep) {
+    SCOPED_TRACE("scale " + std::to_string(at.scale) + " at " + std::to_string(at.ox) + "," + std::to_string(at.oy));
+    Picture p = renderInWindow(s, at.scale, at.ox, at.oy);
+    const Box fills = inside(at.ox, top, at.ox + 480, at.oy + 320, at.scale, at.ox, at.oy);
+    EXPECT_EQ(list(hairlineColumns(p, fills)), "");
+    EXPECT_EQ(list(hairlineRows(p, fills)), "");
   }
 }
 
