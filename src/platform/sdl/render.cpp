@@ -19,7 +19,7 @@ SDL_Texture* TextureCache::get(const std::string& path) {
   std::string file = assetsDir_ + "/" + path;
   SDL_Texture* tex = nullptr;
   if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
-    bool open = false;  // a clear pixel in the top row: the image stands on its bottom edge
+    bool open = false;  // a clear pixel in its top row: the image is open along its top
     if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0)) {
       const auto* row = static_cast<const Uint8*>(rgba->pixels);
       for (int x = 0; x < rgba->w && !open; ++x) open = row[4 * x + 3] < 128;
@@ -49,7 +49,7 @@ void drawPlaceholder(SDL_Renderer* r, const SDL_FRect& dst, Uint8 alpha) {
 // One mesh of tile quads, partial tiles at the edges, clipped to the view: the
 // renderer rejects texture coordinates outside 0..1, so no quad spans two copies.
 // A fill holds a whole number of copies each way, so its edges fall between copies
-// (the pictures are drawn to end there). An image open along its top (flames, a
+// (the images are drawn to end well there). An image open along its top (flames, a
 // water surface) stands on the fill's top edge: the first row of copies shows it
 // whole, the rows below repeat its lowest quarter, so its clear top never shows
 // inside the fill. Quad corners sit on whole pixels of the target, shared by neighbours:

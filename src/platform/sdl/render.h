@@ -28,7 +28,8 @@ class TextureCache {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
   SDL_Texture* get(const std::string& path);  // nullptr: missing
-  /// Whether the image has clear pixels in its top row (it stands on its bottom edge).
+  /// Whether the image has clear pixels in its top row (flames, a water surface): a
+  /// tiled fill stands such an image on its top edge instead of stacking it.
   bool openTop(SDL_Texture* tex) const;
 
  private:
