@@ -285,7 +285,7 @@ TEST_F(TiledFill, BackdropsMeetTheirCopyAndSkiesAreSmooth) {
       s[id].x = x, s[id].y = 160;
     }
     Picture p = render(s, 2, 0, 0);
-    // The sky: the top fifth of the screen, above every peak and cloud line.
+    // The sky: the top fifth of the screen (peaks and clouds there never span it).
     const Box sky = inside(0, 0, 480, 64, 2, 0, 0);
     // Two flat tones a little apart read as a band: a smooth sky moves by a
     // level or two a row.
