@@ -46,7 +46,16 @@ int diff(const Uint8* a, const Uint8* b) {
 
 class TiledFill : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { IMG_Init(IMG_INIT_PNG); }
+  static void SetUpTestSuite() {
+    IMG_Init(IMG_INIT_PNG);
+    // SDL's own window code with a framebuffer in memory: no display needed.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
+  static void TearDownTestSuite() {
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  static inline bool video = false;
 
   Picture render(const Scene& scene, int scale, double originX, double originY) {
     Picture pic;
@@ -79,7 +88,7 @@ class TiledFill : public ::testing::Test {
   Picture renderInWindow(const Scene& scene, int scale, double originX, double originY) {
     Picture pic;
     pic.w = 480 * scale, pic.h = 320 * scale;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!video) {
       ADD_FAILURE() << "no video: " << SDL_GetError();
       return pic;
     }
@@ -103,7 +112,6 @@ class TiledFill : public ::testing::Test {
     EXPECT_EQ(SDL_RenderReadPixels(r, &all, SDL_PIXELFORMAT_RGBA32, pic.rgba.data(), pic.w * 4), 0) << SDL_GetError();
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(win);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return pic;
   }
 
