@@ -28,15 +28,16 @@ constexpr Uint8 kClear[3] = {255, 0, 255};  // a colour none of the art uses
 struct Picture {
   int w = 0, h = 0;
   std::vector<Uint8> rgba;
+  Uint8 behind[3] = {kClear[0], kClear[1], kClear[2]};  // what the canvas was cleared to
   const Uint8* at(int x, int y) const { return &rgba[4 * (static_cast<std::size_t>(y) * w + x)]; }
   bool clear(int x, int y) const {
     const Uint8* p = at(x, y);
-    return p[0] == kClear[0] && p[1] == kClear[1] && p[2] == kClear[2];
+    return p[0] == behind[0] && p[1] == behind[1] && p[2] == behind[2];
   }
   // Mostly what is behind: the edge of an open top, filtered.
   bool nearlyClear(int x, int y) const {
     const Uint8* p = at(x, y);
-    return std::abs(p[0] - kClear[0]) + std::abs(p[1] - kClear[1]) + std::abs(p[2] - kClear[2]) < 60;
+    return std::abs(p[0] - behind[0]) + std::abs(p[1] - behind[1]) + std::abs(p[2] - behind[2]) < 60;
   }
 };
 
@@ -83,11 +84,12 @@ class TiledFill : public ::testing::Test {
     return pic;
   }
 
-  // The same through a window's software renderer, which scales the logical
-  // screen itself, as the game's window does.
-  Picture renderInWindow(const Scene& scene, int scale, double originX, double originY) {
+  // The same as the game's window draws it (drawWindow, black bars and all),
+  // through a window's software renderer.
+  Picture renderInWindow(const Scene& scene, int scale) {
     Picture pic;
     pic.w = 480 * scale, pic.h = 320 * scale;
+    pic.behind[0] = pic.behind[1] = pic.behind[2] = 0;
     if (!video) {
       ADD_FAILURE() << "no video: " << SDL_GetError();
       return pic;
@@ -99,16 +101,13 @@ class TiledFill : public ::testing::Test {
       if (win) SDL_DestroyWindow(win);
       return pic;
     }
-    SDL_RenderSetLogicalSize(r, 480, 320);
-    SDL_SetRenderDrawColor(r, kClear[0], kClear[1], kClear[2], 255);
-    SDL_RenderClear(r);
     {
       TextureCache textures(r, HS_ASSET_DIR, console);
-      drawScene(r, textures, scene, View{originX, originY, 1});
+      drawWindow(r, textures, scene, false);
     }
     pic.rgba.resize(static_cast<std::size_t>(pic.w) * pic.h * 4);
     SDL_Rect all{0, 0, pic.w, pic.h};
-    SDL_RenderSetLogicalSize(r, 0, 0);  // read the whole window, not the logical area
+    SDL_RenderSetClipRect(r, nullptr);
     EXPECT_EQ(SDL_RenderReadPixels(r, &all, SDL_PIXELFORMAT_RGBA32, pic.rgba.data(), pic.w * 4), 0) << SDL_GetError();
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(win);
@@ -224,16 +223,20 @@ TEST_F(TiledFill, GroundBlocksShowNoHairlineOrSeam) {
 }
 
 TEST_F(TiledFill, TheWindowShowsNoHairlineEither) {
-  Scene s;
-  const double top = 130;
-  fill(s, "images/ground1000.png", -410.3 + 650, top + 455, 1300, 910);
-  fill(s, "images/water1000.png", 300.7, 60 + 340, 3300, 680, 0.5);
   std::vector<Where> sweep(std::begin(kWhere), std::end(kWhere));
   for (int k = 1; k < 12; ++k) sweep.push_back({2, 37.3 * k, 0.09 * k});
   for (const Where& at : sweep) {
     SCOPED_TRACE("scale " + std::to_string(at.scale) + " at " + std::to_string(at.ox) + "," + std::to_string(at.oy));
-    Picture p = renderInWindow(s, at.scale, at.ox, at.oy);
-    const Box fills = inside(at.ox, top, at.ox + 480, at.oy + 320, at.scale, at.ox, at.oy);
+    // The window draws the screen from 0, 0: the world scrolls instead.
+    Scene s;
+    const double top = 130 - at.oy;
+    const double left = -410.3 - at.ox, w1 = 1300, w2 = 900;
+    fill(s, "images/ground1000.png", left + w1 / 2, top + 455, w1, 910);
+    fill(s, "images/ground1000.png", left + w1 + w2 / 2, top + 455, w2, 910);
+    fill(s, "images/ground4000.png", left + w1 / 2, top, w1, 16, 1, true);
+    fill(s, "images/water1000.png", 300.7 - at.ox, 60 - at.oy + 340, 3300, 680, 0.5);
+    Picture p = renderInWindow(s, at.scale);
+    const Box fills = inside(0, top + 8, 480, 320, at.scale, 0, 0);
     EXPECT_EQ(list(hairlineColumns(p, fills)), "");
     EXPECT_EQ(list(hairlineRows(p, fills)), "");
   }
