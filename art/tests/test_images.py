@@ -82,10 +82,16 @@ class Slipped:
     row = pngread.Image.row
 
 
-# Every tile repeats both ways; grass strips and backdrops only left to right.
-TILES_XY = ["ground1", "ground1000", "ground2000", "ground3", "water1", "water1000",
-            "fire2", "fire3"]
+# Every tile repeats both ways; grass strips, flame sheets and backdrops only left
+# to right (a flame sheet is open at the top, so the game draws one copy down the
+# whole sheet).
+TILES_XY = ["ground1", "ground1000", "ground2000", "ground3", "water1"]
+GROUNDS = ["ground1000", "ground2000", "ground3"]  # the ones levels use
 STRIPS_X = ["ground101", "ground3000", "ground4000", "ground5000"]
+FLAMES_X = ["fire2", "fire3"]
+# Open along the top: the game stands one copy on a fill's top edge and repeats the
+# lowest quarter below it.
+CRESTS = FLAMES_X + ["water1000"]
 BACKDROPS_X = ["mountains1", "rockies1", "mountain3", "cavebackground1", "volcanoes1",
                "ending6"]
 
@@ -103,8 +109,8 @@ class SeamTests(unittest.TestCase):
             with self.subTest(name):
                 self.check(name, "xy")
 
-    def test_strips_and_backdrops_repeat_sideways(self):
-        for name in STRIPS_X + BACKDROPS_X:
+    def test_strips_flames_and_backdrops_repeat_sideways(self):
+        for name in STRIPS_X + CRESTS + BACKDROPS_X:
             with self.subTest(name):
                 self.check(name, "x")
 
@@ -123,6 +129,61 @@ class SeamTests(unittest.TestCase):
                 # and there is grass to see in the half above the block
                 upper = img.rows[img.height // 4:img.height // 2]
                 self.assertTrue(any(max(r[3::4]) == 255 for r in upper), name)
+
+    def test_ground_ends_on_plain_ground_between_copies(self):
+        # A block holds whole copies, so its edges fall on the tile's edges: a stone
+        # or a slab cut in half there would show at every block end.
+        for name in GROUNDS:
+            with self.subTest(name):
+                img = image(name)
+                sample = img.row(img.height // 2) + img.column(img.width // 2)
+                base = max(set(sample), key=sample.count)
+                edges = img.row(0) + img.row(img.height - 1) + img.column(0) + img.column(img.width - 1)
+                off = sum(1 for px in edges if _line_diff([px], [base]) > 12)
+                self.assertLessEqual(off, len(edges) // 48, "%s: %d of %d edge pixels are not plain %s"
+                                % (name, off, len(edges), tuple(base)))
+
+    def test_grass_tapers_to_the_block_at_the_edges(self):
+        # The visible turf (above the middle row) is lowest where copies meet, so a
+        # strip ends on a tapered tuft, not a cut through a bump.
+        for name in STRIPS_X:
+            with self.subTest(name):
+                img = image(name)
+                def turf_top(x):
+                    for y in range(img.height):
+                        if img.alpha(x, y) >= 128:
+                            return y
+                    return img.height
+                tops = [turf_top(x) for x in range(img.width)]
+                middle = sorted(tops)[len(tops) // 2]
+                for x in (0, img.width - 1):
+                    self.assertGreaterEqual(tops[x], 0.35 * img.height, (name, x, tops[x]))
+                    self.assertGreater(tops[x], middle + img.height // 16, (name, x, tops[x], middle))
+
+    def test_crests_are_open_on_top_and_repeat_their_lowest_quarter(self):
+        for name in CRESTS:
+            with self.subTest(name):
+                img = image(name)
+                self.assertLess(min(img.rows[0][3::4]), 128, "%s: the top row is closed" % name)
+                q = img.height * 3 // 4
+                for y in range(q, img.height):
+                    self.assertEqual(min(img.rows[y][3::4]), 255, "%s: holes in the lowest quarter, row %d" % (name, y))
+                # the last row runs into the quarter's first, as one repeat meets the next
+                quarter = pngread.Image(img.width, img.height - q, img.rows[q:])
+                ok, seam, inside = seamless(quarter, "y")
+                self.assertTrue(ok, "%s: repeats of the lowest quarter meet with a seam (%.1f, %.1f)" % (name, seam, inside))
+
+    def test_flames_rise_from_a_glowing_base(self):
+        for name in FLAMES_X:
+            with self.subTest(name):
+                img = image(name)
+                top = img.rows[0][3::4]
+                self.assertGreater(sum(1 for a in top if a < 128), img.width // 2, "%s: the top is not open" % name)
+                for y in range(img.height * 3 // 4, img.height):
+                    self.assertEqual(min(img.rows[y][3::4]), 255, "%s: holes in the base, row %d" % (name, y))
+                # the base glows: its bottom rows are the light lava tones
+                bottom = img.row(img.height - 1)
+                self.assertTrue(all(px[0] > 200 and px[1] > 120 for px in bottom), name)
 
     def test_the_check_sees_a_broken_join(self):
         for name in ["ground3000", "ground4000", "water1000", "mountains1", "rockies1", "cavebackground1"]:

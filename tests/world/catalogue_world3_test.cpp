@@ -331,7 +331,7 @@ const std::vector<Row>& rows() {
        {},
        false,
        6,
-       0,
+       0.5,
        7.5,
        2.5,
        [](const LevelDescription& d) {
@@ -358,6 +358,9 @@ const std::vector<Row>& rows() {
          const Rect& b6 = d.groundLayout[5];
          EXPECT_GT(top(b6), top(b1) + 30);
          EXPECT_LT(top(b6), 320);
+         // the cave stands on it clear of the pause button (down to y 46)
+         EXPECT_GT(d.cavePosition.y - 42.5, 46);
+         EXPECT_NEAR(d.cavePosition.y + 42.5, top(b6), 1);
        }},
   };
   return r;

@@ -17,11 +17,24 @@ SDL_Texture* TextureCache::get(const std::string& path) {
   auto it = textures_.find(path);
   if (it != textures_.end()) return it->second;
   std::string file = assetsDir_ + "/" + path;
-  SDL_Texture* tex = IMG_LoadTexture(renderer_, file.c_str());
+  SDL_Texture* tex = nullptr;
+  if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
+    bool open = false;  // a clear pixel in its top row: the image is open along its top
+    if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0)) {
+      const auto* row = static_cast<const Uint8*>(rgba->pixels);
+      for (int x = 0; x < rgba->w && !open; ++x) open = row[4 * x + 3] < 128;
+      SDL_FreeSurface(rgba);
+    }
+    tex = SDL_CreateTextureFromSurface(renderer_, loaded);
+    SDL_FreeSurface(loaded);
+    if (tex && open) openTop_.insert(tex);
+  }
   if (!tex) console_.print("missing image " + file + "; drawing a placeholder");
   textures_[path] = tex;
   return tex;
 }
+
+bool TextureCache::openTop(SDL_Texture* tex) const { return openTop_.count(tex) > 0; }
 
 namespace {
 
@@ -35,33 +48,57 @@ void drawPlaceholder(SDL_Renderer* r, const SDL_FRect& dst, Uint8 alpha) {
 
 // One mesh of tile quads, partial tiles at the edges, clipped to the view: the
 // renderer rejects texture coordinates outside 0..1, so no quad spans two copies.
-void drawTiled(SDL_Renderer* r, SDL_Texture* tex, const Node& n, const View& v, Uint8 alpha) {
+// A fill holds a whole number of copies each way, so its edges fall between copies
+// (the images are drawn to end well there). An image open along its top (flames, a
+// water surface) stands on the fill's top edge: the first row of copies shows it
+// whole, the rows below repeat its lowest quarter, so its clear top never shows
+// inside the fill. Quad corners sit on whole pixels of the target, shared by neighbours:
+// with fractions, some renderers leave a pixel uncovered between two copies.
+void drawTiled(SDL_Renderer* r, SDL_Texture* tex, bool openTop, const Node& n, const View& v, Uint8 alpha) {
   const double w = std::abs(n.width), h = std::abs(n.height);
-  const double tw = w * n.texScaleX, th = h * n.texScaleY;
-  if (!(tw > 0.01) || !(th > 0.01)) return;
+  const double wantW = w * n.texScaleX, wantH = h * n.texScaleY;
+  if (!(wantW > 0.01) || !(wantH > 0.01)) return;
+  const double tw = w / std::max(1.0, std::round(w / wantW));
+  // Rows: a whole copy, then `below` quarter copies (open top), or whole copies.
+  const double below = openTop ? std::floor(std::max(0.0, h - wantH) / (wantH / 4)) : 0;
+  const double th = openTop ? h / (1 + below / 4) : h / std::max(1.0, std::round(h / wantH));
+  const double rh = openTop ? th / 4 : th;  // the rows after the first
   const double left = n.x - w / 2, top = n.y - h / 2;
   const double x0 = std::max(left, v.originX), x1 = std::min(left + w, v.originX + v.width);
   const double y0 = std::max(top, v.originY), y1 = std::min(top + h, v.originY + v.height);
   if (x0 >= x1 || y0 >= y1) return;
+  float rsx = 1, rsy = 1;
+  SDL_RenderGetScale(r, &rsx, &rsy);
+  if (!(rsx > 0) || !(rsy > 0)) rsx = rsy = 1;
+  const double px = v.scale * rsx, py = v.scale * rsy;
+  auto snapX = [&](double x) { return static_cast<float>(std::round((x - v.originX) * px) / rsx); };
+  auto snapY = [&](double y) { return static_cast<float>(std::round((y - v.originY) * py) / rsy); };
   static thread_local std::vector<SDL_Vertex> verts;
   static thread_local std::vector<int> idx;
   verts.clear();
   idx.clear();
   const bool flipX = n.xScale < 0, flipY = n.yScale < 0;
   const SDL_Color c{255, 255, 255, alpha};
-  for (double ty = top + std::floor((y0 - top) / th) * th; ty < y1; ty += th) {
-    const double a0 = std::max(ty, y0), a1 = std::min(ty + th, y1);
-    const float v0 = static_cast<float>((a0 - ty) / th), v1 = static_cast<float>((a1 - ty) / th);
-    for (double tx = left + std::floor((x0 - left) / tw) * tw; tx < x1; tx += tw) {
+  const double first = y0 < top + th ? 0 : 1 + std::floor((y0 - top - th) / rh);
+  for (double j = first;; ++j) {
+    const double ty = j == 0 ? top : top + th + (j - 1) * rh, tyh = j == 0 ? th : rh;
+    if (ty >= y1) break;
+    const double a0 = std::max(ty, y0), a1 = std::min(ty + tyh, y1);
+    const float sy0 = snapY(a0), sy1 = snapY(a1);
+    if (sy0 >= sy1) continue;
+    const double vs = j > 0 && openTop ? 0.75 : 0;  // where in the image this row starts
+    const float v0 = static_cast<float>(vs + (1 - vs) * (a0 - ty) / tyh),
+                v1 = static_cast<float>(vs + (1 - vs) * (a1 - ty) / tyh);
+    for (double i = std::floor((x0 - left) / tw);; ++i) {
+      const double tx = left + i * tw;
+      if (tx >= x1) break;
       const double b0 = std::max(tx, x0), b1 = std::min(tx + tw, x1);
+      const float sx0 = snapX(b0), sx1 = snapX(b1);
+      if (sx0 >= sx1) continue;
       float u0 = static_cast<float>((b0 - tx) / tw), u1 = static_cast<float>((b1 - tx) / tw);
       float vv0 = v0, vv1 = v1;
       if (flipX) u0 = 1 - u0, u1 = 1 - u1;
       if (flipY) vv0 = 1 - vv0, vv1 = 1 - vv1;
-      const float sx0 = static_cast<float>((b0 - v.originX) * v.scale),
-                  sx1 = static_cast<float>((b1 - v.originX) * v.scale);
-      const float sy0 = static_cast<float>((a0 - v.originY) * v.scale),
-                  sy1 = static_cast<float>((a1 - v.originY) * v.scale);
       const int base = static_cast<int>(verts.size());
       verts.push_back({{sx0, sy0}, c, {u0, vv0}});
       verts.push_back({{sx1, sy0}, c, {u1, vv0}});
@@ -98,7 +135,7 @@ void drawNode(SDL_Renderer* r, TextureCache& textures, const Scene& scene, const
   SDL_SetTextureAlphaMod(tex, alpha);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   if (n.repeat && (n.texScaleX != 1 || n.texScaleY != 1)) {
-    drawTiled(r, tex, n, v, alpha);
+    drawTiled(r, tex, textures.openTop(tex), n, v, alpha);
     return;
   }
   int flip = SDL_FLIP_NONE;

@@ -28,12 +28,16 @@ class TextureCache {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
   SDL_Texture* get(const std::string& path);  // nullptr: missing
+  /// Whether the image has clear pixels in its top row (flames, a water surface): a
+  /// tiled fill stands such an image on its top edge instead of stacking it.
+  bool openTop(SDL_Texture* tex) const;
 
  private:
   SDL_Renderer* renderer_;
   std::string assetsDir_;
   Console& console_;
   std::map<std::string, SDL_Texture*> textures_;
+  std::set<SDL_Texture*> openTop_;
 };
 
 void drawScene(SDL_Renderer* r, TextureCache& textures, const Scene& scene, const View& view);

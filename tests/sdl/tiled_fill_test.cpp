@@ -1,0 +1,322 @@
+// The real art through the real renderer (a software renderer, as --screenshot
+// uses): long ground blocks, a wide flame sheet, a large pool and two backdrop
+// copies side by side, at every window scale and at fractional scroll positions.
+// None may show a hairline, a straight seam across a fill, a band in the sky or
+// a jump where a backdrop meets its copy.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/scene.h"
+#include "platform/sdl/render.h"
+
+namespace hs {
+namespace {
+
+constexpr Uint8 kClear[3] = {255, 0, 255};  // a colour none of the art uses
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<Uint8> rgba;
+  Uint8 behind[3] = {kClear[0], kClear[1], kClear[2]};  // what the canvas was cleared to
+  const Uint8* at(int x, int y) const { return &rgba[4 * (static_cast<std::size_t>(y) * w + x)]; }
+  bool clear(int x, int y) const {
+    const Uint8* p = at(x, y);
+    return p[0] == behind[0] && p[1] == behind[1] && p[2] == behind[2];
+  }
+  // Mostly what is behind: the edge of an open top, filtered.
+  bool nearlyClear(int x, int y) const {
+    const Uint8* p = at(x, y);
+    return std::abs(p[0] - behind[0]) + std::abs(p[1] - behind[1]) + std::abs(p[2] - behind[2]) < 60;
+  }
+};
+
+int diff(const Uint8* a, const Uint8* b) {
+  return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+class TiledFill : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    IMG_Init(IMG_INIT_PNG);
+    // SDL's own window code with a framebuffer in memory: no display needed.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
+  static void TearDownTestSuite() {
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  static inline bool video = false;
+
+  Picture render(const Scene& scene, int scale, double originX, double originY) {
+    Picture pic;
+    pic.w = 480 * scale, pic.h = 320 * scale;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pic.w, pic.h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
+    if (!r) {
+      ADD_FAILURE() << "no software renderer: " << SDL_GetError();
+      return pic;
+    }
+    SDL_SetRenderDrawColor(r, kClear[0], kClear[1], kClear[2], 255);
+    SDL_RenderClear(r);
+    {
+      TextureCache textures(r, HS_ASSET_DIR, console);
+      drawScene(r, textures, scene, View{originX, originY, static_cast<double>(scale)});
+    }
+    SDL_RenderPresent(r);
+    pic.rgba.resize(static_cast<std::size_t>(pic.w) * pic.h * 4);
+    for (int y = 0; y < pic.h; ++y)
+      std::memcpy(&pic.rgba[static_cast<std::size_t>(y) * pic.w * 4], static_cast<Uint8*>(s->pixels) + y * s->pitch,
+                  static_cast<std::size_t>(pic.w) * 4);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
+    EXPECT_TRUE(console.lines.empty()) << console.lines.front();
+    return pic;
+  }
+
+  // The same as the game's window draws it (drawWindow, black bars and all),
+  // through a window's software renderer.
+  Picture renderInWindow(const Scene& scene, int scale) {
+    Picture pic;
+    pic.w = 480 * scale, pic.h = 320 * scale;
+    pic.behind[0] = pic.behind[1] = pic.behind[2] = 0;
+    if (!video) {
+      ADD_FAILURE() << "no video: " << SDL_GetError();
+      return pic;
+    }
+    SDL_Window* win = SDL_CreateWindow("tiled fill", 0, 0, pic.w, pic.h, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    if (!r) {
+      ADD_FAILURE() << "no window renderer: " << SDL_GetError();
+      if (win) SDL_DestroyWindow(win);
+      return pic;
+    }
+    {
+      TextureCache textures(r, HS_ASSET_DIR, console);
+      drawWindow(r, textures, scene, false);
+    }
+    pic.rgba.resize(static_cast<std::size_t>(pic.w) * pic.h * 4);
+    SDL_Rect all{0, 0, pic.w, pic.h};
+    SDL_RenderSetClipRect(r, nullptr);
+    EXPECT_EQ(SDL_RenderReadPixels(r, &all, SDL_PIXELFORMAT_RGBA32, pic.rgba.data(), pic.w * 4), 0) << SDL_GetError();
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(win);
+    return pic;
+  }
+
+  // A tiled fill as the level loader makes one: a copy every 16 units.
+  static NodeId fill(Scene& s, const std::string& image, double x, double y, double w, double h, double alpha = 1,
+                     bool stripOnly = false) {
+    NodeId id = s.newImage("", w, h);
+    s.setTextureRepeat(true);
+    s.setImage(id, image);
+    s.setTextureRepeat(false);
+    Node& n = s[id];
+    n.x = x, n.y = y, n.alpha = alpha;
+    n.texScaleX = 16 / w;
+    n.texScaleY = stripOnly ? 1 : 16 / h;
+    return id;
+  }
+
+  CapturingConsole console;
+};
+
+// Device pixels of the logical rectangle [x0, x1) x [y0, y1), shrunk by a pixel
+// so that the antialiased edge of a fill is left out.
+struct Box {
+  int x0, y0, x1, y1;
+};
+Box inside(double x0, double y0, double x1, double y1, int scale, double ox, double oy) {
+  auto px = [&](double v, double o) { return static_cast<int>(std::ceil((v - o) * scale)); };
+  return {std::max(0, px(x0, ox) + 1), std::max(0, px(y0, oy) + 1), std::min(480 * scale, px(x1, ox) - 1),
+          std::min(320 * scale, px(y1, oy) - 1)};
+}
+
+// Columns in which the clear colour shows through a fill for most of its height.
+std::vector<int> hairlineColumns(const Picture& p, const Box& b) {
+  std::vector<int> out;
+  for (int x = b.x0; x < b.x1; ++x) {
+    int n = 0;
+    for (int y = b.y0; y < b.y1; ++y) n += p.clear(x, y);
+    if (2 * n > b.y1 - b.y0) out.push_back(x);
+  }
+  return out;
+}
+
+// Rows in which the clear colour shows through a fill for most of its width.
+std::vector<int> hairlineRows(const Picture& p, const Box& b) {
+  std::vector<int> out;
+  for (int y = b.y0; y < b.y1; ++y) {
+    int n = 0;
+    for (int x = b.x0; x < b.x1; ++x) n += p.clear(x, y);
+    if (2 * n > b.x1 - b.x0) out.push_back(y);
+  }
+  return out;
+}
+
+// Straight lines across a whole fill: a row boundary where nearly every column
+// changes colour at once (a seam between stacked copies, a band in a sky).
+constexpr int kStep = 40;
+std::vector<int> straightRows(const Picture& p, const Box& b, int step = kStep) {
+  std::vector<int> out;
+  for (int y = b.y0; y + 1 < b.y1; ++y) {
+    int n = 0;
+    for (int x = b.x0; x < b.x1; ++x) n += diff(p.at(x, y), p.at(x, y + 1)) > step;
+    if (n * 10 >= (b.x1 - b.x0) * 9) out.push_back(y);
+  }
+  return out;
+}
+std::vector<int> straightColumns(const Picture& p, const Box& b) {
+  std::vector<int> out;
+  for (int x = b.x0; x + 1 < b.x1; ++x) {
+    int n = 0;
+    for (int y = b.y0; y < b.y1; ++y) n += diff(p.at(x, y), p.at(x + 1, y)) > kStep;
+    if (n * 10 >= (b.y1 - b.y0) * 9) out.push_back(x);
+  }
+  return out;
+}
+
+std::string list(const std::vector<int>& v) {
+  std::ostringstream s;
+  for (std::size_t i = 0; i < v.size() && i < 8; ++i) s << (i ? " " : "") << v[i];
+  if (v.size() > 8) s << " ...";
+  return s.str();
+}
+
+// Window scales 1 to 4 and scroll positions that fall between pixels.
+struct Where {
+  int scale;
+  double ox, oy;
+};
+const Where kWhere[] = {{1, 0, 0},      {1, 0.37, 0.61}, {2, 0.13, 0.29}, {2, 0.5, 0.5},
+                        {3, 0.71, 0.4}, {4, 0.26, 0.83}, {4, 7.9, 3.05}};
+
+TEST_F(TiledFill, GroundBlocksShowNoHairlineOrSeam) {
+  Scene s;
+  // Widths from the levels, side by side; the strip on top as the loader places it.
+  const double left = -410.3, w1 = 1300, w2 = 900, top = 130;
+  fill(s, "images/ground1000.png", left + w1 / 2, top + 455, w1, 910);
+  fill(s, "images/ground1000.png", left + w1 + w2 / 2, top + 455, w2, 910);
+  fill(s, "images/ground4000.png", left + w1 / 2, top, w1, 16, 1, true);
+  fill(s, "images/ground4000.png", left + w1 + w2 / 2, top, w2, 16, 1, true);
+  for (const Where& at : kWhere) {
+    SCOPED_TRACE("scale " + std::to_string(at.scale) + " at " + std::to_string(at.ox) + "," + std::to_string(at.oy));
+    Picture p = render(s, at.scale, at.ox, at.oy);
+    const Box earth = inside(at.ox, top + 8, at.ox + 480, at.oy + 320, at.scale, at.ox, at.oy);
+    EXPECT_EQ(list(hairlineColumns(p, earth)), "");
+    EXPECT_EQ(list(hairlineRows(p, earth)), "");
+    EXPECT_EQ(list(straightRows(p, earth)), "");
+    // The strip's lower half lies over the block: nothing shows through it either.
+    const Box turf = inside(at.ox, top + 1, at.ox + 480, top + 7, at.scale, at.ox, at.oy);
+    EXPECT_EQ(list(hairlineColumns(p, turf)), "");
+  }
+}
+
+TEST_F(TiledFill, TheWindowShowsNoHairlineEither) {
+  std::vector<Where> sweep(std::begin(kWhere), std::end(kWhere));
+  for (int k = 1; k < 12; ++k) sweep.push_back({2, 37.3 * k, 0.09 * k});
+  for (const Where& at : sweep) {
+    SCOPED_TRACE("scale " + std::to_string(at.scale) + " at " + std::to_string(at.ox) + "," + std::to_string(at.oy));
+    // The window draws the screen from 0, 0: the world scrolls instead.
+    Scene s;
+    const double top = 130 - at.oy;
+    const double left = -410.3 - at.ox, w1 = 1300, w2 = 900;
+    fill(s, "images/ground1000.png", left + w1 / 2, top + 455, w1, 910);
+    fill(s, "images/ground1000.png", left + w1 + w2 / 2, top + 455, w2, 910);
+    fill(s, "images/ground4000.png", left + w1 / 2, top, w1, 16, 1, true);
+    fill(s, "images/water1000.png", 300.7 - at.ox, 60 - at.oy + 340, 3300, 680, 0.5);
+    Picture p = renderInWindow(s, at.scale);
+    const Box fills = inside(0, top + 8, 480, 320, at.scale, 0, 0);
+    EXPECT_EQ(list(hairlineColumns(p, fills)), "");
+    EXPECT_EQ(list(hairlineRows(p, fills)), "");
+  }
+}
+
+TEST_F(TiledFill, AFlameSheetIsOneFireOpenAlongItsTop) {
+  Scene s;
+  // The lava floor of the volcano levels: 5084 x 39.
+  const double top = 160, h = 39;
+  fill(s, "images/fire2.png", 2000.6, top + h / 2, 5084, h);
+  for (const Where& at : kWhere) {
+    SCOPED_TRACE("scale " + std::to_string(at.scale) + " at " + std::to_string(at.ox) + "," + std::to_string(at.oy));
+    Picture p = render(s, at.scale, at.ox, at.oy);
+    const Box sheet = inside(at.ox, top, at.ox + 480, top + h, at.scale, at.ox, at.oy);
+    EXPECT_EQ(list(straightRows(p, sheet)), "") << "rows of copies stacked in the sheet";
+    EXPECT_EQ(list(hairlineColumns(p, Box{sheet.x0, (sheet.y0 + sheet.y1) / 2, sheet.x1, sheet.y1})), "");
+    // Tongues, not a cut edge: the backdrop shows between them along the top...
+    int open = 0, covered = 0;
+    for (int x = sheet.x0; x < sheet.x1; ++x) open += p.nearlyClear(x, sheet.y0);
+    // ...and the base glows from end to end.
+    for (int x = sheet.x0; x < sheet.x1; ++x) covered += !p.clear(x, sheet.y1 - 1);
+    EXPECT_GT(open * 3, sheet.x1 - sheet.x0) << "the top edge of the sheet is cut straight";
+    EXPECT_EQ(covered, sheet.x1 - sheet.x0) << "holes in the base of the sheet";
+  }
+}
+
+TEST_F(TiledFill, APoolShowsNoGridUnderItsSurface) {
+  Scene s;
+  // A large pool, drawn half transparent as the game draws water.
+  const double top = 60.4, w = 3300, h = 680;
+  fill(s, "images/water1000.png", 1000, top + h / 2, w, h, 0.5);
+  for (const Where& at : kWhere) {
+    SCOPED_TRACE("scale " + std::to_string(at.scale) + " at " + std::to_string(at.ox) + "," + std::to_string(at.oy));
+    Picture p = render(s, at.scale, at.ox, at.oy);
+    const Box pool = inside(at.ox, top, at.ox + 480, at.oy + 320, at.scale, at.ox, at.oy);
+    EXPECT_EQ(list(hairlineColumns(p, pool)), "");
+    EXPECT_EQ(list(hairlineRows(p, pool)), "");
+    EXPECT_EQ(list(straightRows(p, pool)), "");
+    EXPECT_EQ(list(straightColumns(p, pool)), "");
+    // A surface of wavelets, not a cut: the backdrop shows above their troughs.
+    const int surface = static_cast<int>(std::lround((top - at.oy) * at.scale));  // its first row
+    int open = 0;
+    for (int x = pool.x0; x < pool.x1; ++x) open += p.nearlyClear(x, surface);
+    EXPECT_GT(open * 5, pool.x1 - pool.x0) << "the top of the pool is cut straight";
+  }
+}
+
+TEST_F(TiledFill, BackdropsMeetTheirCopyAndSkiesAreSmooth) {
+  for (const char* name : {"mountains1", "rockies1", "mountain3", "cavebackground1", "volcanoes1", "ending6"}) {
+    SCOPED_TRACE(name);
+    Scene s;
+    // As the game stands them: 590 apart, centred 160 down; the join mid-screen.
+    const std::string image = std::string("images/") + name + ".png";
+    const double join = 240;
+    for (double x : {join - 295, join + 295}) {
+      NodeId id = s.newImage(image, 590, 384);
+      s[id].x = x, s[id].y = 160;
+    }
+    Picture p = render(s, 2, 0, 0);
+    // The sky: the top fifth of the screen (peaks and clouds there never span it).
+    const Box sky = inside(0, 0, 480, 64, 2, 0, 0);
+    // Two flat tones a little apart read as a band: a smooth sky moves by a
+    // level or two a row.
+    EXPECT_EQ(list(straightRows(p, sky, 12)), "") << "a hard band in the sky";
+    // Across the join the columns differ no more than neighbouring columns do
+    // elsewhere in the picture.
+    auto columnStep = [&](int x) {
+      double sum = 0;
+      for (int y = 0; y < p.h; ++y) sum += diff(p.at(x, y), p.at(x + 1, y));
+      return sum / p.h;
+    };
+    const int j = static_cast<int>(join * 2);
+    double inside = 0;
+    int samples = 0;
+    for (int x = 20; x < p.w - 20; x += 9)
+      if (std::abs(x - j) > 8) inside += columnStep(x), ++samples;
+    inside /= samples;
+    EXPECT_LE(columnStep(j - 1), 2 * inside + 3) << "a seam where the backdrop meets its copy";
+  }
+}
+
+}  // namespace
+}  // namespace hs
