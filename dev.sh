@@ -100,6 +100,10 @@ case "${1:-play}" in
     echo "== sanitizer build (address, undefined)"
     build_asan
     ctest --preset asan -j"$JOBS"
+    echo "== WebAssembly build (emscripten): the game for the browser and for Node"
+    build_web
+    echo "== WebAssembly under Node: every level replay in the headless game"
+    tools/web/node_replays.sh build-web build/assets build/hammerstone
     ;;
   web)
     install_missing
