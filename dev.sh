@@ -33,13 +33,16 @@ build_preset() {
   cmake --build --preset "$1" -j"$JOBS"
 }
 build_release() { build_preset release; }
+build_asan() { build_preset asan; }
 
 # The browser build needs Debian's emscripten and the source packages of the SDL
 # libraries, which come through a deb-src entry like the machine's own deb ones.
-WEB_PACKAGES=(emscripten nodejs dpkg-dev gzip)
+WEB_PACKAGES=(emscripten nodejs dpkg-dev gzip chromium)
 install_web() {
   local desktop=("${PACKAGES[@]}")
   PACKAGES=("${WEB_PACKAGES[@]}")
+  # Node's own packages bring npm; Debian's nodejs does not.
+  command -v npm >/dev/null || PACKAGES+=(npm)
   install_missing
   PACKAGES=("${desktop[@]}")
   apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Package:' && return 0
@@ -55,11 +58,15 @@ install_web() {
   fi
   $sudo apt-get update -qq
 }
+# The page in Debian's chromium, driven by npm's playwright-core.
+web_browser_test() {
+  (cd tools/web && npm ci --no-audit --no-fund --loglevel=error)
+  node tools/web/browser_test.mjs build-web/site build-web/browser-test
+}
 build_web() {
   install_web
   JOBS=$(( JOBS < 6 ? JOBS : 6 )) tools/web/build.sh build-web build
 }
-build_asan() { build_preset asan; }
 
 case "${1:-play}" in
   play)
@@ -104,6 +111,8 @@ case "${1:-play}" in
     build_web
     echo "== WebAssembly under Node: every level replay in the headless game"
     tools/web/node_replays.sh build-web build/assets build/hammerstone
+    echo "== the page in Chromium: touch, sound, pause, saves, a replay, the first download"
+    web_browser_test
     ;;
   web)
     install_missing

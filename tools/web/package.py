@@ -29,9 +29,9 @@ def pack(name, files, assets, site):
             dst = os.path.join(stage, rel)
             os.makedirs(os.path.dirname(dst), exist_ok=True)
             shutil.copyfile(os.path.join(assets, rel), dst)
-        out = subprocess.run([sys.executable, PACKAGER, os.path.join(site, name + '.data'),
-                              '--preload', stage + '@/assets', '--js-output=' + os.path.join(site, name + '.js'),
-                              '--no-node'], capture_output=True, text=True)
+        # Run in the site folder: the names given are the names the page asks for.
+        out = subprocess.run([sys.executable, PACKAGER, name + '.data', '--preload', stage + '@/assets',
+                              '--js-output=' + name + '.js', '--no-node'], capture_output=True, text=True, cwd=site)
         if out.returncode != 0:
             sys.exit('file packager failed for %s:\n%s%s' % (name, out.stdout, out.stderr))
     size = os.path.getsize(os.path.join(site, name + '.data'))

@@ -4,7 +4,9 @@
 //     game starts and written through after every save;
 //   - late assets: the packages listed in Module.hsLatePackages (pictures the title
 //     does not need, music) are fetched one after another once the game runs;
-//   - the game's state for the page: window.hammerstone.state().
+//   - a hidden tab sends the game the app-suspend event;
+//   - the game's state for the page: window.hammerstone.state(), and each change
+//     of screen in the console.
 
 Module['preRun'] = Module['preRun'] || [];
 Module['postRun'] = Module['postRun'] || [];
@@ -30,7 +32,7 @@ Module['preRun'].push(function () {
       writing = false;
       if (error) console.warn('hammerstone: progress could not be stored (' + error + ')');
       if (again) write();
-      else if (Module['hsSaved']) Module['hsSaved']();
+      else if (!error) console.log('hammerstone: progress stored');
     });
   }
   Module['hsPersist'] = function () {
@@ -74,6 +76,24 @@ Module['preRun'].push(function () {
   });
   Module['postRun'].push(next);
 })();
+
+// A hidden tab pauses the game, as an app sent to the background does.
+document.addEventListener('visibilitychange', function () {
+  if (document.hidden && Module['calledRun']) Module['_hs_suspend']();
+});
+
+// Each new screen (the state's gameState) is said in the console, so that a test
+// can follow the game without touching the page.
+Module['postRun'].push(function () {
+  var shown = null;
+  setInterval(function () {
+    var s = window.hammerstone.state();
+    if (s && s.gameState !== shown) {
+      shown = s.gameState;
+      console.log('hammerstone: screen ' + shown + ' level ' + s.currentLevel + ' unlocked ' + s.maxlevel);
+    }
+  }, 50);
+});
 
 window.hammerstone = {
   // The state line of --print-state, as an object.

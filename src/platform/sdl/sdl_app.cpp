@@ -132,9 +132,7 @@ void SdlApp::pump(std::vector<InputEvent>& out) {
         out.push_back(InputEvent::suspend());
         break;
       case SDL_WINDOWEVENT:
-        // A browser tab that is hidden reports its window hidden.
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-            e.window.event == SDL_WINDOWEVENT_HIDDEN)
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
           out.push_back(InputEvent::suspend());
         break;
       case SDL_KEYDOWN:

@@ -1,5 +1,7 @@
 #include "platform/sdl/web_page.h"
 
+#include <SDL.h>
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -40,6 +42,12 @@ EMSCRIPTEN_KEEPALIVE const char* hs_state() {
 }
 EMSCRIPTEN_KEEPALIVE void hs_assets_arrived() {
   if (arrivedHook()) arrivedHook()();
+}
+// The tab was hidden: the game hears what a phone's app hears when it goes away.
+EMSCRIPTEN_KEEPALIVE void hs_suspend() {
+  SDL_Event e{};
+  e.type = SDL_APP_WILLENTERBACKGROUND;
+  SDL_PushEvent(&e);
 }
 }
 
