@@ -40,6 +40,7 @@ const ARGS = ['--disable-background-networking', '--disable-component-update', '
 
 let server, browser;
 const errors = [];  // every console error and uncaught exception of our pages
+const faults = [];  // the game's own messages of a missing or unreadable file
 
 // A page of the game whose console lines are kept, so the test can wait on what the
 // game says without evaluating anything in the page (which counts as a user gesture).
@@ -50,6 +51,7 @@ async function openGame(context, query = '') {
   page.on('console', (m) => {
     const text = m.text();
     if (m.type() === 'error') errors.push(`${page.url()}: ${text}`);
+    if (/^hammerstone: .*(missing|cannot|could not|unreadable)/.test(text)) faults.push(`${page.url()}: ${text}`);
     lines.push(text);
     for (const w of waiters.slice()) if (w.match(text)) { waiters.splice(waiters.indexOf(w), 1); w.done(text); }
   });
@@ -286,8 +288,9 @@ step(SIZES, async () => {
   assert.ok(titleBytes <= 4e6, `${titleBytes} bytes arrived before the title, more than 4 MB`);
 });
 
-test('no error reached the console', () => {
+test('no error reached the console, and no file was missing', () => {
   assert.deepEqual(errors, []);
+  assert.deepEqual(faults, []);
 });
 
 test('stop the browser and the server', async () => {
