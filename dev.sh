@@ -109,8 +109,8 @@ case "${1:-play}" in
     ctest --preset asan -j"$JOBS"
     echo "== WebAssembly build (emscripten): the game for the browser and for Node"
     build_web
-    echo "== WebAssembly under Node: every level replay in the headless game"
-    tools/web/node_replays.sh build-web build/assets build/hammerstone
+    echo "== WebAssembly under Node: every replay ends in its recorded state"
+    JOBS=$(( JOBS < 6 ? JOBS : 6 )) tools/web/node_replays.sh build-web build/assets
     echo "== the page in Chromium: touch, sound, pause, saves, a replay, the first download"
     web_browser_test
     ;;

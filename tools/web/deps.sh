@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds SDL2, SDL2_image and SDL2_mixer for WebAssembly from Debian's source
-# packages, as static libraries in WEB_BUILD/prefix. Each is built once: a stamp
+# packages, as static libraries in WEB_BUILD/prefix (Box2D and the math functions
+# are built with the game, from third_party/). Each is built once: a stamp
 # beside the prefix says it is done.
 #   tools/web/deps.sh BUILD_DIR
 set -euo pipefail
@@ -53,7 +54,3 @@ build sdl2-image libsdl2-image -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=O
 build sdl2-mixer libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
   -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
   -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_WAVE=ON
-# Until Box2D is built from our own tree, Debian's source package.
-if [ ! -f "$(dirname "$0")/../../third_party/box2d/CMakeLists.txt" ]; then
-  build box2d box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
-fi
