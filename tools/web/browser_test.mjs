@@ -93,24 +93,21 @@ const REPLAY = "level 1's replay played through the page completes it; the progr
 const RELOAD = 'after a reload level 2 is unlocked';
 const MORE_GAMES = 'more games opens a new tab';
 const UPRIGHT = 'a phone held upright is asked to turn';
+const FULL_SCREEN = 'the full-screen button fills the screen';
 const SIZES = 'at most 4 MB before the title on a 10 Mbit/s, 50 ms connection';
 
-// Steps that build on others are skipped when those failed: they would only time out.
-const failed = new Set();
+// Steps that build on others run only when those passed: else they would only time out.
+const passed = new Set();
 function step(name, fn, needs = []) {
   test(name, async (t) => {
-    const missing = needs.filter((n) => failed.has(n));
+    const missing = needs.filter((n) => !passed.has(n));
     if (missing.length) return t.skip(`needs: ${missing.join(', ')}`);
-    try {
-      await fn();
-    } catch (e) {
-      failed.add(name);
-      throw e;
-    }
+    await fn();
+    passed.add(name);
   });
 }
 
-test('start the server and the browser', async () => {
+step('start the server and the browser', async () => {
   server = await serve(SITE);
   browser = await chromium.launch({
     executablePath: findChromium(),
@@ -232,6 +229,13 @@ step(UPRIGHT, async () => {
   assert.ok(!(await g.page.isVisible('#turn')), 'a phone held sideways is asked to turn');
   await upright.close();
 });
+
+step(FULL_SCREEN, async () => {
+  await game.page.tap('#fullscreen');
+  await game.page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
+  assert.ok(!(await game.page.isVisible('#fullscreen')), 'the button stays in full screen');
+  await game.page.evaluate(() => document.exitFullscreen());
+}, [MORE_GAMES]);
 
 step(SIZES, async () => {
   const slow = await closedContext(phone);
