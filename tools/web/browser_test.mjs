@@ -131,7 +131,8 @@ step(TITLE_SHOWS, async () => {
   await game.said(`hammerstone: screen ${TITLE} `);
   await game.said('hammerstone: sound suspended');
   assert.ok(!game.lines.includes('hammerstone: sound running'), 'sound started before any touch');
-  await game.page.waitForTimeout(500);
+  await game.page.waitForTimeout(3000);  // the sign and the raptor come in
+  assert.ok(!game.lines.includes('hammerstone: sound running'), 'sound started before any touch');
   await game.page.screenshot({ path: join(OUT, 'web-title.png') });
 });
 
