@@ -94,7 +94,7 @@ const RELOAD = 'after a reload level 2 is unlocked';
 const MORE_GAMES = 'more games opens a new tab';
 const UPRIGHT = 'a phone held upright is asked to turn';
 const FULL_SCREEN = 'the full-screen button fills the screen';
-const SIZES = 'at most 4 MB before the title on a 10 Mbit/s, 50 ms connection';
+const SIZES = 'at most 4 MB before the title on a 10 Mbit/s, 50 ms connection; level 1 plays before the rest arrives';
 
 // Steps that build on others run only when those passed: else they would only time out.
 const passed = new Set();
@@ -241,6 +241,11 @@ step(FULL_SCREEN, async () => {
 step(SIZES, async () => {
   const slow = await closedContext(phone);
   const page = await slow.newPage();
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(`${page.url()}: ${m.text()}`);
+    if (/^hammerstone: .*(missing|cannot|could not|unreadable)/.test(m.text())) faults.push(`${page.url()}: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => errors.push(`${page.url()}: ${e.message}`));
   const cdp = await slow.newCDPSession(page);
   await cdp.send('Network.enable');
   await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
@@ -271,6 +276,15 @@ step(SIZES, async () => {
   await page.goto(server.url);
   await title;
   const beforeTitle = Object.fromEntries(perFile);
+  // Into level 1 at once, while the other pictures and the music are still on their way.
+  const said = (text) => page.waitForEvent('console', { predicate: (m) => m.text().startsWith(text), timeout: 20000 });
+  for (const [button, screen] of [['play', WORLD_SELECT], ['world1', LEVEL_SELECT_1], ['level1', PLAYING]]) {
+    const next = said(`hammerstone: screen ${screen} `);
+    const p = onScreen(...BUTTONS[button]);
+    await page.touchscreen.tap(p.x, p.y);
+    await next;
+  }
+  assert.ok(await page.evaluate(() => Module.hsAssetsPending()), 'everything had arrived before level 1 began');
   await page.waitForFunction(() => !Module.hsAssetsPending(), null, { timeout: 120000, polling: 200 });
   const everything = Date.now() - start;
   const siteBytes = (ext) => readdirSync(SITE).filter((f) => f.endsWith(ext)).reduce((n, f) => n + statSync(join(SITE, f)).size, 0);
