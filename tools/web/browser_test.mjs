@@ -94,7 +94,7 @@ const RELOAD = 'after a reload level 2 is unlocked';
 const MORE_GAMES = 'more games opens a new tab';
 const UPRIGHT = 'a phone held upright is asked to turn';
 const FULL_SCREEN = 'the full-screen button fills the screen';
-const SIZES = 'at most 4 MB before the title on a 10 Mbit/s, 50 ms connection; level 1 plays before the rest arrives';
+const SIZES = 'at most 4 MB before the title on a 10 Mbit/s, 50 ms connection; level 1 plays before the rest arrives, its music when it comes';
 
 // Steps that build on others run only when those passed: else they would only time out.
 const passed = new Set();
@@ -285,8 +285,21 @@ step(SIZES, async () => {
     await next;
   }
   assert.ok(await page.evaluate(() => Module.hsAssetsPending()), 'everything had arrived before level 1 began');
+  // What SDL's audio callback writes: silence until the level's music has arrived.
+  await page.evaluate(() => {
+    const node = Module.SDL2.audio.scriptProcessorNode;
+    const fill = node.onaudioprocess;
+    window.loudest = 0;
+    node.onaudioprocess = (e) => {
+      fill(e);
+      for (const v of e.outputBuffer.getChannelData(0)) window.loudest = Math.max(window.loudest, Math.abs(v));
+    };
+  });
   await page.waitForFunction(() => !Module.hsAssetsPending(), null, { timeout: 120000, polling: 200 });
   const everything = Date.now() - start;
+  await page.waitForFunction(() => window.loudest > 0.01, null, { timeout: 5000, polling: 100 }).catch(() => {
+    throw new Error('the music of level 1 did not start when it arrived');
+  });
   const siteBytes = (ext) => readdirSync(SITE).filter((f) => f.endsWith(ext)).reduce((n, f) => n + statSync(join(SITE, f)).size, 0);
   const sizes = {
     throttle: '10 Mbit/s down and up, 50 ms latency',

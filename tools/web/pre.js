@@ -77,6 +77,16 @@ Module['preRun'].push(function () {
   Module['postRun'].push(next);
 })();
 
+// Browsers let sound start only in answer to a gesture that counts as one: a touch
+// ending, a click, a key; SDL asks on a touch starting, which does not. Every such
+// gesture also brings back sound a phone has taken away.
+['touchend', 'mouseup', 'click', 'keydown'].forEach(function (type) {
+  document.addEventListener(type, function () {
+    var audio = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (audio && audio.state === 'suspended') audio.resume();
+  }, true);
+});
+
 // A hidden tab pauses the game, as an app sent to the background does.
 document.addEventListener('visibilitychange', function () {
   if (document.hidden && Module['calledRun']) Module['_hs_suspend']();
