@@ -3,6 +3,7 @@
 #   ./dev.sh play [game options]   install what is missing, build, start the game
 #   ./dev.sh test                  install what is missing, build, run every test
 #   ./dev.sh build                 install what is missing and build
+#   ./dev.sh web                   install what is missing, build the browser game in build-web/site/
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -33,6 +34,39 @@ build_preset() {
 }
 build_release() { build_preset release; }
 build_asan() { build_preset asan; }
+
+# The browser build needs Debian's emscripten and the source packages of the SDL
+# libraries, which come through a deb-src entry like the machine's own deb ones.
+WEB_PACKAGES=(emscripten nodejs dpkg-dev gzip chromium)
+install_web() {
+  local desktop=("${PACKAGES[@]}")
+  PACKAGES=("${WEB_PACKAGES[@]}")
+  # Node's own packages bring npm; Debian's nodejs does not.
+  command -v npm >/dev/null || PACKAGES+=(npm)
+  install_missing
+  PACKAGES=("${desktop[@]}")
+  apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Package:' && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Adding deb-src entries for the archives this machine uses"
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -e "$f" ] && grep -q '^Types:.*\bdeb\b' "$f" || continue
+    sed 's/^Types:.*/Types: deb-src/' "$f" | $sudo tee "/etc/apt/sources.list.d/src-$(basename "$f")" >/dev/null
+  done
+  if [ -f /etc/apt/sources.list ] && grep -q '^deb ' /etc/apt/sources.list; then
+    grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | $sudo tee /etc/apt/sources.list.d/src-debian.list >/dev/null
+  fi
+  $sudo apt-get update -qq
+}
+# The page in Debian's chromium, driven by npm's playwright-core.
+web_browser_test() {
+  (cd tools/web && npm ci --no-audit --no-fund --loglevel=error)
+  node tools/web/browser_test.mjs build-web/site build-web/browser-test
+}
+build_web() {
+  install_web
+  JOBS=$(( JOBS < 6 ? JOBS : 6 )) tools/web/build.sh build-web build
+}
 
 case "${1:-play}" in
   play)
@@ -73,9 +107,21 @@ case "${1:-play}" in
     echo "== sanitizer build (address, undefined)"
     build_asan
     ctest --preset asan -j"$JOBS"
+    echo "== WebAssembly build (emscripten): the game for the browser and for Node"
+    build_web
+    echo "== WebAssembly under Node: every replay ends in its recorded state"
+    JOBS=$(( JOBS < 6 ? JOBS : 6 )) tools/web/node_replays.sh build-web build/assets
+    echo "== the page in Chromium: touch, sound, pause, saves, a replay, the first download"
+    web_browser_test
+    ;;
+  web)
+    install_missing
+    build_release
+    build_web
+    echo "serve it: node tools/web/serve.mjs build-web/site 8000, then open http://127.0.0.1:8000/"
     ;;
   *)
-    echo "usage: ./dev.sh [play [game options] | build | test]" >&2
+    echo "usage: ./dev.sh [play [game options] | build | test | web]" >&2
     exit 2
     ;;
 esac

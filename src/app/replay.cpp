@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/decimal.h"
+
 namespace hs {
 namespace {
 
@@ -15,15 +17,12 @@ bool toLong(const std::string& s, long& out) {
 }
 
 bool toDouble(const std::string& s, double& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+  std::optional<double> v = parseDecimal(s);
+  if (v) out = *v;
+  return v.has_value();
 }
 
-std::string number(double v) {
-  char buf[32];
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, p);
-}
+std::string number(double v) { return formatShortest(v); }
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/render.h"
 #include "platform/sdl/sdl_app.h"
+#include "platform/sdl/web_page.h"
 #include "world/level_file.h"
 #include "world/loader.h"
 
@@ -98,7 +99,9 @@ class QuietStore : public Store {
       for (const auto& [k, v] : pairs) unsaved_[k] = v;
       return false;
     }
-    return inner_->save(pairs);
+    const bool saved = inner_->save(pairs);
+    if (saved) persistSaves();
+    return saved;
   }
 
  private:
@@ -216,6 +219,7 @@ int runMain(int argc, const char* const* argv) {
     }
     auto mixer = std::make_unique<MixerAudio>(assets, console);
     mixer->open();
+    onAssetsArrived([m = mixer.get()] { m->assetsArrived(); });
     device = std::move(mixer);
   } else {
     device = std::make_unique<SilentAudio>();
@@ -238,6 +242,7 @@ int runMain(int argc, const char* const* argv) {
     if (app) app->quit();
   };
   Game g(Services{scene, physics, audio, store, ads, console, settings, host});
+  publishState([&g] { return stateLine(g); });
   readLevels(g, assets + "/levels");
   startUp(g);
   if (o.level) startLevelDirectly(g, o.level);

@@ -13,11 +13,6 @@ namespace {
 constexpr double kM = PhysicsWorld::kUnitsPerMetre;
 constexpr double kDegPerRad = 180.0 / std::numbers::pi;
 
-std::uintptr_t pack(NodeId id) { return (std::uintptr_t(id.index) << 32) | id.gen; }
-NodeId unpack(std::uintptr_t p) {
-  return NodeId{static_cast<std::uint32_t>(p >> 32), static_cast<std::uint32_t>(p & 0xffffffffu)};
-}
-
 double polygonArea(const std::vector<Vec2>& pts) {
   double a = 0;
   for (std::size_t i = 0; i < pts.size(); ++i) {
@@ -72,8 +67,14 @@ struct PhysicsWorld::Impl : b2ContactListener {
 
   void BeginContact(b2Contact* c) override {
     if (!pending) return;
-    pending->push_back(Contact{unpack(c->GetFixtureA()->GetBody()->GetUserData().pointer),
-                               unpack(c->GetFixtureB()->GetBody()->GetUserData().pointer)});
+    pending->push_back(Contact{nodeOf(c->GetFixtureA()->GetBody()), nodeOf(c->GetFixtureB()->GetBody())});
+  }
+
+  // A body holds only its node's index (user data is 32 bits on wasm32); the
+  // record under that index has the whole id.
+  NodeId nodeOf(b2Body* body) const {
+    auto it = recs.find(static_cast<std::uint32_t>(body->GetUserData().pointer));
+    return it != recs.end() ? it->second.node : NodeId{};
   }
 
   Rec* find(NodeId id) {
@@ -115,7 +116,7 @@ void PhysicsWorld::addBody(NodeId id, const BodyDef& def) {
   bd.position.Set(static_cast<float>(n.x / kM), static_cast<float>(n.y / kM));
   bd.angle = def.fixedRotation ? 0.0f : static_cast<float>(n.rotation / kDegPerRad);
   bd.fixedRotation = def.fixedRotation;
-  bd.userData.pointer = pack(id);
+  bd.userData.pointer = id.index;
   b2Body* body = impl_->world.CreateBody(&bd);
 
   std::vector<Vec2> outline = def.polygon.empty() ? boxOutline(n.width, n.height, def.cutCorners) : def.polygon;

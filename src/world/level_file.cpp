@@ -1,7 +1,6 @@
 #include "world/level_file.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <sstream>
 
 #include "game/pools.h"
+#include "platform/decimal.h"
 
 namespace hs {
 namespace {
@@ -33,11 +33,9 @@ constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
 std::string number(double v) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-  char buf[32];
   // Whole numbers in full (100000, not 1e+05), others in their shortest exact form.
   if (v == std::floor(v) && std::abs(v) < 1e15) return std::to_string(static_cast<long long>(v));
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  return formatShortest(v);
 }
 
 // A value as a message shows it.

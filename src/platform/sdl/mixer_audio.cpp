@@ -1,5 +1,7 @@
 #include "platform/sdl/mixer_audio.h"
 
+#include "platform/sdl/web_page.h"
+
 namespace hs {
 
 MixerAudio::MixerAudio(std::string assetsDir, Console& console) : assetsDir_(std::move(assetsDir)), console_(console) {}
@@ -10,7 +12,8 @@ MixerAudio::~MixerAudio() {
   Mix_HaltMusic();
   for (Mix_Chunk* c : chunks_)
     if (c) Mix_FreeChunk(c);
-  for (auto& [id, m] : streams_) Mix_FreeMusic(m);
+  for (auto& [id, m] : streams_)
+    if (m) Mix_FreeMusic(m);
   Mix_CloseAudio();
   Mix_Quit();
 }
@@ -46,6 +49,13 @@ StreamId MixerAudio::openStream(const std::string& path) {
   if (!open_) return -1;
   std::string file = assetsDir_ + "/" + path;
   Mix_Music* m = Mix_LoadMUS(file.c_str());
+  if (!m && assetsStillArriving()) {
+    // In a browser the music follows the title: a stream that opens when it comes.
+    StreamId id = nextStream_++;
+    streams_[id] = nullptr;
+    arriving_[id] = file;
+    return id;
+  }
   if (!m) {
     if (!reported_[file]) console_.print("missing music " + file + " (" + Mix_GetError() + "); it stays silent");
     reported_[file] = true;
@@ -56,22 +66,46 @@ StreamId MixerAudio::openStream(const std::string& path) {
   return id;
 }
 
+void MixerAudio::assetsArrived() {
+  for (auto it = arriving_.begin(); it != arriving_.end();) {
+    Mix_Music* m = Mix_LoadMUS(it->second.c_str());
+    if (!m && assetsStillArriving()) {
+      ++it;
+      continue;
+    }
+    if (!m) console_.print("missing music " + it->second + " (" + Mix_GetError() + "); it stays silent");
+    streams_[it->first] = m;
+    if (m && it->first == waitingToPlay_) Mix_PlayMusic(m, waitingLoops_);
+    if (it->first == waitingToPlay_) waitingToPlay_ = -1;
+    it = arriving_.erase(it);
+  }
+}
+
 ChannelId MixerAudio::playStream(StreamId stream, int loops) {
   auto it = streams_.find(stream);
   if (it == streams_.end()) return -1;
-  Mix_PlayMusic(it->second, loops);
+  if (it->second) {
+    Mix_PlayMusic(it->second, loops);
+  } else {
+    waitingToPlay_ = stream;
+    waitingLoops_ = loops;
+  }
   return 1000 + stream;  // music has a channel of its own in SDL_mixer
 }
 
 void MixerAudio::stop(ChannelId channel) {
-  if (open_ && channel >= 1000) Mix_HaltMusic();
+  if (!open_ || channel < 1000) return;
+  Mix_HaltMusic();
+  if (channel - 1000 == waitingToPlay_) waitingToPlay_ = -1;
 }
 
 void MixerAudio::release(StreamId stream) {
   auto it = streams_.find(stream);
   if (it == streams_.end()) return;
-  Mix_FreeMusic(it->second);
+  if (it->second) Mix_FreeMusic(it->second);
   streams_.erase(it);
+  arriving_.erase(stream);
+  if (stream == waitingToPlay_) waitingToPlay_ = -1;
 }
 
 }  // namespace hs

@@ -1,6 +1,7 @@
 #pragma once
 // Audio on SDL_mixer. Files are opened relative to the assets folder; a missing
-// one is reported once and stays silent.
+// one is reported once and stays silent. In a browser, music that has not arrived
+// yet starts when it does.
 
 #include <SDL_mixer.h>
 
@@ -26,6 +27,9 @@ class MixerAudio : public Audio {
   ChannelId playStream(StreamId stream, int loops) override;
   void stop(ChannelId channel) override;
   void release(StreamId stream) override;
+  /// In a browser: opens the streams whose files were still on their way, and
+  /// starts the one the game asked to play meanwhile.
+  void assetsArrived();
 
  private:
   std::string assetsDir_;
@@ -35,6 +39,9 @@ class MixerAudio : public Audio {
   std::map<StreamId, Mix_Music*> streams_;
   StreamId nextStream_ = 0;
   std::map<std::string, bool> reported_;
+  std::map<StreamId, std::string> arriving_;  // opened before their file was here
+  StreamId waitingToPlay_ = -1;
+  int waitingLoops_ = 0;
 };
 
 }  // namespace hs

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/sdl/web_page.h"
+
 namespace hs {
 
 TextureCache::~TextureCache() {
@@ -29,6 +31,8 @@ SDL_Texture* TextureCache::get(const std::string& path) {
     SDL_FreeSurface(loaded);
     if (tex && open) openTop_.insert(tex);
   }
+  // In a browser the later pictures follow the title: ask again next frame.
+  if (!tex && assetsStillArriving()) return nullptr;
   if (!tex) console_.print("missing image " + file + "; drawing a placeholder");
   textures_[path] = tex;
   return tex;
@@ -129,7 +133,7 @@ void drawNode(SDL_Renderer* r, TextureCache& textures, const Scene& scene, const
                 static_cast<float>((n.y - h / 2 - v.originY) * v.scale), static_cast<float>(w * v.scale),
                 static_cast<float>(h * v.scale)};
   if (!tex) {
-    drawPlaceholder(r, dst, alpha);
+    if (!textures.waiting(n.image)) drawPlaceholder(r, dst, alpha);
     return;
   }
   SDL_SetTextureAlphaMod(tex, alpha);

@@ -27,7 +27,9 @@ class TextureCache {
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
-  SDL_Texture* get(const std::string& path);  // nullptr: missing
+  SDL_Texture* get(const std::string& path);  // nullptr: missing, or not here yet
+  /// Not here yet: the page is still fetching it. Drawn as nothing, not a placeholder.
+  bool waiting(const std::string& path) const { return !textures_.count(path); }
   /// Whether the image has clear pixels in its top row (flames, a water surface): a
   /// tiled fill stands such an image on its top edge instead of stacking it.
   bool openTop(SDL_Texture* tex) const;

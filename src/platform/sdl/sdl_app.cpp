@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/settings.h"
 
 namespace hs {
@@ -220,35 +224,52 @@ void SdlApp::pump(std::vector<InputEvent>& out) {
 }
 
 void SdlApp::run(const Scene& scene, const Loop& loop) {
+  scene_ = &scene;
+  loop_ = &loop;
+  last_ = SDL_GetPerformanceCounter();
+  owed_ = kTickSeconds;  // draw the title at once
+#ifdef __EMSCRIPTEN__
+  // A browser draws between frames of its own: one pass per animation frame. This
+  // never returns; what run's caller keeps on its stack stays, and the page lives on.
+  emscripten_set_main_loop_arg([](void* app) { static_cast<SdlApp*>(app)->pass(); }, this, 0, 1);
+#else
+  while (!quit_)
+    if (!pass()) SDL_Delay(1);
+#endif
+}
+
+bool SdlApp::pass() {
+  const Loop& loop = *loop_;
+  pump(events_);
+  if (quit_) return stopped();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
-  double owed = kTickSeconds;  // draw the title at once
-  std::vector<InputEvent> events;
-  while (!quit_) {
-    pump(events);
-    if (quit_) break;
-    Uint64 now = SDL_GetPerformanceCounter();
-    owed += (now - last) / freq;
-    last = now;
-    owed = std::min(owed, kMaxCatchUp * kTickSeconds);
-    bool drew = false;
-    while (owed >= kTickSeconds && !quit_) {
-      owed -= kTickSeconds;
-      loop.frame(events);
-      events.clear();
-      if (owed < kTickSeconds) {
-        // Draw what the frame set up, before the physics step moves it on.
-        drawWindow(renderer_, *textures_, scene, !loop.spareSides || loop.spareSides());
-        drew = true;
-      }
-      loop.physics();
-      if (loop.done && loop.done()) quit_ = true;
+  Uint64 now = SDL_GetPerformanceCounter();
+  owed_ += (now - last_) / freq;
+  last_ = now;
+  owed_ = std::min(owed_, kMaxCatchUp * kTickSeconds);
+  bool drew = false;
+  while (owed_ >= kTickSeconds && !quit_) {
+    owed_ -= kTickSeconds;
+    loop.frame(events_);
+    events_.clear();
+    if (owed_ < kTickSeconds) {
+      // Draw what the frame set up, before the physics step moves it on.
+      drawWindow(renderer_, *textures_, *scene_, !loop.spareSides || loop.spareSides());
+      drew = true;
     }
-    if (drew)
-      SDL_RenderPresent(renderer_);
-    else
-      SDL_Delay(1);
+    loop.physics();
+    if (loop.done && loop.done()) quit_ = true;
   }
+  if (drew) SDL_RenderPresent(renderer_);
+  if (quit_) stopped();
+  return drew;
+}
+
+bool SdlApp::stopped() {
+#ifdef __EMSCRIPTEN__
+  emscripten_cancel_main_loop();
+#endif
+  return false;
 }
 
 bool openWebAddress(const std::string& url, Console& console) {

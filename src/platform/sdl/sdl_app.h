@@ -41,6 +41,8 @@ class SdlApp {
   SDL_Window* window() const { return window_; }
 
  private:
+  bool pass();     // one round of input, due ticks and drawing; true if it drew
+  bool stopped();  // the loop ends
   void pump(std::vector<InputEvent>& out);
   void key(const SDL_KeyboardEvent& k, std::vector<InputEvent>& out);
   void pad(const std::string& name, bool down, std::vector<InputEvent>& out);
@@ -53,6 +55,11 @@ class SdlApp {
   std::map<SDL_JoystickID, int> stick_;  // -1 left, 0 centre, 1 right
   bool mouseDown_ = false;
   bool quit_ = false;
+  const Scene* scene_ = nullptr;
+  const Loop* loop_ = nullptr;
+  Uint64 last_ = 0;
+  double owed_ = 0;  // seconds of ticks not yet run
+  std::vector<InputEvent> events_;
 };
 
 /// A position normalised to a ww x wh window, in logical screen units (beyond

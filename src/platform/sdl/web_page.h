@@ -1,0 +1,20 @@
+#pragma once
+// The page around the game in a browser build. Elsewhere (the desktop, the headless
+// game under Node) these do nothing.
+
+#include <functional>
+#include <string>
+
+namespace hs {
+
+/// True while the page is still fetching assets that come after the title (music,
+/// later pictures): a file missing now may yet arrive.
+bool assetsStillArriving();
+/// Called once each time a batch of late assets has arrived.
+void onAssetsArrived(std::function<void()> arrived);
+/// Writes the save folder through to the browser's storage, at once.
+void persistSaves();
+/// What the page reads as window.hammerstone.state(): the state line, current.
+void publishState(std::function<std::string()> state);
+
+}  // namespace hs

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The browser build: the game compiled to WebAssembly in BUILD_DIR/site/, with its
+# page and its assets in packages, ready for any static web server; and the
+# headless game for Node in BUILD_DIR/node/.
+#   tools/web/build.sh BUILD_DIR DESKTOP_BUILD_DIR
+# The desktop build provides the rendered assets and says which pictures the title needs.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
+WEB_BUILD="$(realpath -m "${1:?usage: tools/web/build.sh BUILD_DIR DESKTOP_BUILD_DIR}")"
+DESKTOP="$(realpath -m "${2:?usage: tools/web/build.sh BUILD_DIR DESKTOP_BUILD_DIR}")"
+JOBS=${JOBS:-6}
+export JOBS
+source "$ROOT/tools/web/env.sh"
+
+"$ROOT/tools/web/deps.sh" "$WEB_BUILD"
+
+# nlohmann_json is headers only: a copy in the prefix keeps /usr/include off the path.
+PREFIX="$WEB_BUILD/prefix"
+if [ ! -f "$PREFIX/share/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" ]; then
+  mkdir -p "$PREFIX/include" "$PREFIX/share/cmake"
+  cp -r /usr/include/nlohmann "$PREFIX/include/"
+  cp -r /usr/share/cmake/nlohmann_json "$PREFIX/share/cmake/"
+fi
+
+echo "game: compiling for WebAssembly"
+emcmake cmake -S "$ROOT" -B "$WEB_BUILD" -DCMAKE_BUILD_TYPE=Release -DHS_WEB_PREFIX="$PREFIX" \
+  -DHS_ASSETS_FROM="$DESKTOP/assets" -DHS_BUILD_TESTS=OFF -DHS_BUILD_BENCH=OFF >"$WEB_BUILD/configure.log" 2>&1 ||
+  { tail -30 "$WEB_BUILD/configure.log" >&2; exit 1; }
+cmake --build "$WEB_BUILD" -j"$JOBS"
+
+SITE="$WEB_BUILD/site"
+echo "assets: packing for the page"
+"$DESKTOP/hammerstone" --headless --frames 5 --assets "$DESKTOP/assets" --save-dir "$(mktemp -d)" \
+  --dump "$WEB_BUILD/title-dump.json" >/dev/null 2>&1
+python3 "$ROOT/tools/web/package.py" "$DESKTOP/assets" "$SITE" "$WEB_BUILD/title-dump.json"
+cp "$ROOT/tools/web/index.html" "$SITE/index.html"
+rm -rf "$SITE/replays" && mkdir -p "$SITE/replays" && cp "$ROOT"/levels/replays/*.replay "$SITE/replays/"
+# Beside each file a gzip copy, for servers that send those as they are (gzip_static).
+for f in "$SITE"/*.html "$SITE"/*.js "$SITE"/*.wasm "$SITE"/*.data; do
+  gzip -9 -n -k -f "$f"
+done
+echo "site: $SITE ($(du -sh --exclude='*.gz' "$SITE" | cut -f1), serve it with any static web server)"

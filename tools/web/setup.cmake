@@ -1,0 +1,23 @@
+# The WebAssembly build, before the libraries are found: the dependencies come
+# from the prefix that tools/web/deps.sh filled, never from the host's folders.
+set(HS_WEB_PREFIX "" CACHE PATH "Prefix with SDL2, SDL2_image, SDL2_mixer built for WebAssembly")
+if(NOT HS_WEB_PREFIX)
+  message(FATAL_ERROR "set HS_WEB_PREFIX (tools/web/build.sh does)")
+endif()
+list(PREPEND CMAKE_FIND_ROOT_PATH ${HS_WEB_PREFIX})
+list(PREPEND CMAKE_PREFIX_PATH ${HS_WEB_PREFIX})
+
+# SDL2_image's static package asks for libpng even when its own stb loader reads PNG.
+if(NOT TARGET PNG::PNG)
+  add_library(PNG::PNG INTERFACE IMPORTED)
+endif()
+
+# The static packages name only their -static targets.
+foreach(lib SDL2_image SDL2_mixer)
+  find_package(${lib} REQUIRED)
+  if(NOT TARGET ${lib}::${lib})
+    add_library(${lib}::${lib} INTERFACE IMPORTED)
+    target_link_libraries(${lib}::${lib} INTERFACE ${lib}::${lib}-static)
+  endif()
+endforeach()
+
