@@ -14,7 +14,7 @@ struct Highlight {
 };
 
 /// The ring image's file, 9-sliced so that its corners keep their shape on any button.
-inline constexpr const char* kFocusRingImage = "images/focusring.png";
+inline constexpr const char* kFocusRingImage = "ui/focusring.png";
 
 /// Draws the ring around `h`, placed by the window's view; `seconds` makes it breathe.
 void drawHighlight(SDL_Renderer* r, TextureCache& textures, const Highlight& h, const View& view, double seconds);

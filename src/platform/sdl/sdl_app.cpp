@@ -358,6 +358,14 @@ std::string programDir() {
 }
 
 std::string userDataDir() {
+  // SDL takes an empty or relative XDG_DATA_HOME as it stands (an empty one puts
+  // the saves under /); the XDG base directories say to ignore it.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] != '/') {
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') return {};
+    return std::string(home) + "/.local/share/hammerstone/hammerstone";  // the save probe makes it
+  }
   char* p = SDL_GetPrefPath("hammerstone", "hammerstone");
   if (!p) return {};
   std::string dir(p);
