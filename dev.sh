@@ -147,17 +147,22 @@ case "${1:-play}" in
       { echo "the wide window did not follow the clicks: $(cat build/wide-window-state.txt)"; exit 1; }
     echo "the wide window reached level 1"
     echo "== the game in a real window (Xvfb) by keys alone: title, world 1, level 1 (a jump), pause, menu, back to the title"
+    echo "   (XTest key presses; the focus ring checked in the window's pixels)"
     xvfb-run -a -s "-screen 0 1024x768x24" env SDL_AUDIODRIVER=dummy bash -c '
       ./build/hammerstone --save-dir "$(mktemp -d)" --print-state >build/window-keys-state.txt 2>/dev/null & pid=$!
-      # focus shown, to credits, back to play; Enter: world select; Enter: world 1; Space: level 1;
-      # Up jumps; Escape pauses; Left to the menu button; Enter: world select; Escape: the title
-      /usr/bin/python3 tools/drive_window.py Hammerstone key:Left key:Left key:Right key:Return key:Return \
-        key:space wait:1 key:Up key:Escape key:Left key:Return key:Escape wait:0.5 close || { kill $pid; exit 1; }
+      # no ring until a key; the ring on play, on credits, on play again; Enter: world select;
+      # Enter: world 1; Space: level 1; Up jumps; Escape pauses; Left: the ring on the menu
+      # button; Enter: world select; Escape: the title
+      /usr/bin/python3 tools/drive_window.py Hammerstone noring:380,280,100,50 key:Left ring:380,280,100,50 \
+        key:Left ring:240,280,120,50 noring:380,280,100,50 key:Right ring:380,280,100,50 key:Return key:Return \
+        key:space wait:1 key:Up key:Escape key:Left ring:180,180,100,75 key:Return key:Escape wait:0.5 close ||
+        { kill $pid; exit 1; }
       wait $pid'
     grep -q '"gameState":-1,"currentLevel":1,"levelRunning":1' build/window-keys-state.txt ||
       { echo "the window did not follow the keys: $(cat build/window-keys-state.txt)"; exit 1; }
     test -f "$XDG_CONFIG_HOME/hammerstone/window.json" || { echo "the window size was not remembered"; exit 1; }
-    echo "the keys alone went into level 1 and back to the title; the window size was remembered in the config folder"
+    echo "the keys alone went into level 1 and back to the title, the focus ring drawn where it stood;"
+    echo "the window size was remembered in the config folder"
     echo "== the game in a real window (Xvfb) by a virtual gamepad alone (tests/window/menus.pad)"
     xvfb-run -a -s "-screen 0 1024x768x24" env SDL_AUDIODRIVER=dummy HAMMERSTONE_TEST_PAD=tests/window/menus.pad \
       ./build/hammerstone --save-dir "$(mktemp -d)" --frames 260 --print-state >build/window-pad-state.txt 2>/dev/null

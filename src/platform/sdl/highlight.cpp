@@ -18,7 +18,7 @@ void drawHighlight(SDL_Renderer* r, TextureCache& textures, const Highlight& h, 
   const float x0 = static_cast<float>((h.x - h.w / 2 - kMargin - view.originX) * s);
   const float y0 = static_cast<float>((h.y - h.h / 2 - kMargin - view.originY) * s);
   const float w = static_cast<float>((h.w + 2 * kMargin) * s), hh = static_cast<float>((h.h + 2 * kMargin) * s);
-  const auto alpha = static_cast<Uint8>(255 * (0.8 + 0.2 * std::sin(seconds * 5)));
+  const auto alpha = static_cast<Uint8>(255 * (0.85 + 0.15 * std::sin(seconds * 5)));
   if (!tex) {
     // The image is missing (reported once): a plain outline still shows the focus.
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
