@@ -148,7 +148,9 @@ case "${1:-play}" in
     echo "the wide window reached level 1"
     echo "== the game in a real window (Xvfb) by keys alone: title, world 1, level 1 (a jump), pause, menu, back to the title"
     echo "   (XTest key presses; the focus ring checked in the window's pixels)"
-    xvfb-run -a -s "-screen 0 1024x768x24" env SDL_AUDIODRIVER=dummy bash -c '
+    # A config folder of its own: a fresh window, and the size it keeps is this run's.
+    keys_config=$(mktemp -d)
+    xvfb-run -a -s "-screen 0 1024x768x24" env SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$keys_config" bash -c '
       ./build/hammerstone --save-dir "$(mktemp -d)" --print-state >build/window-keys-state.txt 2>/dev/null & pid=$!
       # no ring until a key; the ring on play, on credits, on play again; Enter: world select;
       # Enter: world 1; Space: level 1; Up jumps; Escape pauses; Left: the ring on the menu
@@ -160,7 +162,7 @@ case "${1:-play}" in
       wait $pid'
     grep -q '"gameState":-1,"currentLevel":1,"levelRunning":1' build/window-keys-state.txt ||
       { echo "the window did not follow the keys: $(cat build/window-keys-state.txt)"; exit 1; }
-    test -f "$XDG_CONFIG_HOME/hammerstone/window.json" || { echo "the window size was not remembered"; exit 1; }
+    grep -q '"width": 960' "$keys_config/hammerstone/window.json" || { echo "the window size was not remembered"; exit 1; }
     echo "the keys alone went into level 1 and back to the title, the focus ring drawn where it stood;"
     echo "the window size was remembered in the config folder"
     echo "== the game in a real window (Xvfb) by a virtual gamepad alone (tests/window/menus.pad)"

@@ -31,19 +31,20 @@ SdlApp::~SdlApp() {
 
 bool SdlApp::openWindow(const std::string& assetsDir, int scale, const WindowChoice& remembered, std::string& error) {
   int w = kW * scale, h = kH * scale;
-  if (scale == 0 && remembered.width > 0) {
-    w = remembered.width;
-    h = remembered.height;
-  } else if (scale == 0) {
+  if (scale == 0) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       error = std::string("cannot open a window: ") + SDL_GetError();
       return false;
     }
-    scale = 2;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-      scale = std::clamp(std::min((usable.w - 40) / kW, (usable.h - 80) / kH), 1, 4);
+    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    scale = known ? std::clamp(std::min((usable.w - 40) / kW, (usable.h - 80) / kH), 1, 4) : 2;
     w = kW * scale, h = kH * scale;
+    if (remembered.width > 0) {
+      // A size kept from a larger display must still fit this one.
+      w = known ? std::min(remembered.width, usable.w) : remembered.width;
+      h = known ? std::min(remembered.height, usable.h) : remembered.height;
+    }
   }
   if (!openWindow(assetsDir, w, h, error)) return false;
   if (remembered.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
