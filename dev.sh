@@ -10,7 +10,8 @@ cd "$(dirname "$0")"
 PACKAGES=(cmake g++ make pkg-config python3
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev nlohmann-json3-dev
   googletest libgtest-dev libbenchmark-dev
-  librsvg2-bin fonts-dejavu-core lame ffmpeg sox xvfb xauth python3-xlib)
+  librsvg2-bin fonts-dejavu-core lame ffmpeg sox xvfb xauth python3-xlib
+  dpkg-dev file lintian appstream desktop-file-utils)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 install_missing() {
@@ -68,6 +69,44 @@ build_web() {
   JOBS=$(( JOBS < 6 ? JOBS : 6 )) tools/web/build.sh build-web build
 }
 
+# Builds the package from the release build, checks it with Debian's tools,
+# installs it, plays it from the installed path with a fresh HOME and purges it.
+package_check() {
+  local sudo="" deb tmp files left=0
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  rm -f build/hammerstone_*.deb
+  (cd build && cpack -G DEB >/dev/null)
+  deb=$(ls build/hammerstone_*.deb)
+  dpkg-deb -f "$deb" Package Version Section Depends
+  lintian --fail-on error,warning "$deb"
+  echo "lintian: no errors or warnings"
+  tmp=$(mktemp -d)
+  dpkg-deb -x "$deb" "$tmp/root"
+  appstreamcli validate --no-net "$tmp"/root/usr/share/metainfo/*.metainfo.xml
+  desktop-file-validate "$tmp"/root/usr/share/applications/*.desktop
+  echo "desktop-file-validate: clean"
+  $sudo dpkg -i "$deb" >/dev/null
+  files=$(dpkg -L hammerstone)
+  mkdir "$tmp/home"
+  (cd / && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$tmp/home" \
+    /usr/games/hammerstone --headless --frames 30 --print-state) >"$tmp/state.txt" 2>/dev/null
+  cat "$tmp/state.txt"
+  grep -q '"tick":30,"gameState":-1,' "$tmp/state.txt" || { echo "the installed game is not on the title"; exit 1; }
+  test -f "$tmp/home/.local/share/hammerstone/hammerstone/progress.json" ||
+    { echo "no save in the XDG data folder: $(find "$tmp/home")"; exit 1; }
+  echo "the installed game found its data and saved into ~/.local/share/hammerstone/hammerstone/"
+  $sudo dpkg --purge hammerstone >/dev/null
+  for f in $files; do
+    if [ -e "$f" ] && { [ ! -d "$f" ] || [[ "$f" == */hammerstone* ]]; }; then
+      echo "left after purge: $f"
+      left=1
+    fi
+  done
+  [ $left -eq 0 ] || exit 1
+  echo "purged: no file of the package is left"
+  rm -rf "$tmp"
+}
+
 case "${1:-play}" in
   play)
     shift || true
@@ -82,6 +121,9 @@ case "${1:-play}" in
   test)
     install_missing
     build_release
+    # The tests' runs remember no window and read no settings of the person running them.
+    XDG_CONFIG_HOME="$(mktemp -d)"
+    export XDG_CONFIG_HOME
     echo "== release tests"
     ctest --preset release -j"$JOBS"
     echo "== the game in a real window (Xvfb): mouse taps through the menus into level 1 and out, then the close button"
@@ -104,6 +146,33 @@ case "${1:-play}" in
     grep -q '"gameState":0,"currentLevel":1,"levelRunning":1' build/wide-window-state.txt ||
       { echo "the wide window did not follow the clicks: $(cat build/wide-window-state.txt)"; exit 1; }
     echo "the wide window reached level 1"
+    echo "== the game in a real window (Xvfb) by keys alone: title, world 1, level 1 (a jump), pause, menu, back to the title"
+    echo "   (XTest key presses; the focus ring checked in the window's pixels)"
+    # A config folder of its own: a fresh window, and the size it keeps is this run's.
+    keys_config=$(mktemp -d)
+    xvfb-run -a -s "-screen 0 1024x768x24" env SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$keys_config" bash -c '
+      ./build/hammerstone --save-dir "$(mktemp -d)" --print-state >build/window-keys-state.txt 2>/dev/null & pid=$!
+      # no ring until a key; the ring on play, on credits, on play again; Enter: world select;
+      # Enter: world 1; Space: level 1; Up jumps; Escape pauses; Left: the ring on the menu
+      # button; Enter: world select; Escape: the title
+      /usr/bin/python3 tools/drive_window.py Hammerstone noring:380,280,100,50 key:Left ring:380,280,100,50 \
+        key:Left ring:240,280,120,50 noring:380,280,100,50 key:Right ring:380,280,100,50 key:Return key:Return \
+        key:space wait:1 key:Up key:Escape key:Left ring:180,180,100,75 key:Return key:Escape wait:0.5 close ||
+        { kill $pid; exit 1; }
+      wait $pid'
+    grep -q '"gameState":-1,"currentLevel":1,"levelRunning":1' build/window-keys-state.txt ||
+      { echo "the window did not follow the keys: $(cat build/window-keys-state.txt)"; exit 1; }
+    grep -q '"width": 960' "$keys_config/hammerstone/window.json" || { echo "the window size was not remembered"; exit 1; }
+    echo "the keys alone went into level 1 and back to the title, the focus ring drawn where it stood;"
+    echo "the window size was remembered in the config folder"
+    echo "== the game in a real window (Xvfb) by a virtual gamepad alone (tests/window/menus.pad)"
+    xvfb-run -a -s "-screen 0 1024x768x24" env SDL_AUDIODRIVER=dummy HAMMERSTONE_TEST_PAD=tests/window/menus.pad \
+      ./build/hammerstone --save-dir "$(mktemp -d)" --frames 260 --print-state >build/window-pad-state.txt 2>/dev/null
+    grep -q '"gameState":-1,"currentLevel":1,"levelRunning":1' build/window-pad-state.txt ||
+      { echo "the window did not follow the gamepad: $(cat build/window-pad-state.txt)"; exit 1; }
+    echo "the gamepad alone went into level 1, paused and resumed it with Start, and went back to the title"
+    echo "== the Debian package: built by CPack, linted, installed, played from /usr/games, purged"
+    package_check
     echo "== sanitizer build (address, undefined)"
     build_asan
     ctest --preset asan -j"$JOBS"

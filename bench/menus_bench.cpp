@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/frame.h"
+#include "menus/focus.h"
 #include "menus/screens.h"
 #include "support/menus_fixtures.h"
 
@@ -40,5 +41,27 @@ void BM_PauseMenuRoundTrip(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PauseMenuRoundTrip);
+
+// The keys' focus: the runner settles it after every frame, and an arrow walks the
+// level select's eleven buttons.
+void BM_FocusSettle(benchmark::State& state) {
+  Harness h({{"a", 13}});
+  walkTo(h, kLevelSelect2, 2);
+  MenuFocus f;
+  for (auto _ : state) settleFocus(h.g(), f);
+}
+BENCHMARK(BM_FocusSettle);
+
+void BM_FocusArrow(benchmark::State& state) {
+  Harness h({{"a", 13}});
+  walkTo(h, kLevelSelect2, 2);
+  MenuFocus f;
+  const InputEvent right = InputEvent::keyEvent("right", "down"), left = InputEvent::keyEvent("left", "down");
+  for (auto _ : state) {
+    onKeyFocus(h.g(), f, right);
+    onKeyFocus(h.g(), f, left);
+  }
+}
+BENCHMARK(BM_FocusArrow);
 
 }  // namespace

@@ -22,6 +22,46 @@ std::string usage() {
          "                   [--help] [--version]\n";
 }
 
+std::string helpText() {
+  return usage() +
+         "\n"
+         "A side-scrolling platform game: a caveman runs, jumps, swims and throws stone\n"
+         "hammers through 30 levels in three worlds. Without options it opens a window\n"
+         "at the title screen.\n"
+         "\n"
+         "Options:\n"
+         "  --headless          no window and no sound; ticks run back to back\n"
+         "  --level N           start straight in level N (1 to 30)\n"
+         "  --frames N          stop after N ticks (30 ticks are one second)\n"
+         "  --replay FILE       play the input events recorded in FILE\n"
+         "  --record FILE       record the input events into FILE\n"
+         "  --save-dir DIR      keep the saved progress in DIR\n"
+         "  --assets DIR        load images, sounds, music and levels from DIR\n"
+         "  --screenshot FILE   write the last frame as a PNG\n"
+         "  --overview FILE     with --level N: the whole level in one PNG\n"
+         "  --print-state       print one JSON line of game state on exit\n"
+         "  --dump FILE         write the whole game state as JSON on exit\n"
+         "  --audio-log FILE    write one line per sound call\n"
+         "  --window-scale K    a window K times 480 x 320 (1 to 8)\n"
+         "  -h, --help          show this help and exit\n"
+         "  --version           show the version and exit\n"
+         "\n"
+         "Controls: arrows run (up or Space jumps), l jumps, k throws, Escape pauses\n"
+         "and goes back; in the menus the arrows choose and Enter or Space presses.\n"
+         "Gamepad: d-pad or stick, A jumps and presses, X throws, B back, Start pauses.\n"
+         "F11 or Alt+Enter toggles fullscreen.\n"
+         "\n"
+         "Files: progress in $XDG_DATA_HOME/hammerstone/hammerstone/progress.json,\n"
+         "settings and the window in $XDG_CONFIG_HOME/hammerstone/ (see hammerstone(6)).\n"
+         "Exit status: 0 on a normal end, 2 for bad arguments or a fault at start-up.\n";
+}
+
+std::string versionText() {
+  return "hammerstone " HS_VERSION
+         "\n"
+         "Code under the MIT licence; art, sound, music and levels under CC BY-SA 4.0.\n";
+}
+
 CommandLine parseCommandLine(int argc, const char* const* argv) {
   CommandLine cl;
   Options& o = cl.options;

@@ -22,5 +22,9 @@ struct CommandLine {
 
 CommandLine parseCommandLine(int argc, const char* const* argv);
 std::string usage();
+/// --help: the usage, every option, the controls and the files.
+std::string helpText();
+/// --version: the name and version on the first line, then the licences.
+std::string versionText();
 
 }  // namespace hs

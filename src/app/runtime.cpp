@@ -10,6 +10,7 @@
 namespace hs {
 
 void Runner::touch(const InputEvent& e) {
+  onTouchFocus(focus_, e);
   if (e.phase == "began") pressed_[e.finger] = g_.scene.hitTest(e.x, e.y);
   onTouch(g_, e);
   if (e.phase == "ended") {
@@ -37,6 +38,7 @@ void Runner::deliver(const InputEvent& e) {
     case InputEvent::Type::Key: {
       onKeyGameplay(g_, e);
       bool handled = onKeyMenus(g_, e);
+      if (!handled) handled = onKeyFocus(g_, focus_, e);
       // Unhandled, the back key on the title leaves the game, as on a phone.
       if (!handled && e.key == "back" && e.phase == "down" && g_.gameState == kTitle) g_.host.quit();
       break;
@@ -52,6 +54,7 @@ void Runner::frame(const std::vector<InputEvent>& events) {
   g_.ads.poll();
   for (const InputEvent& e : events) deliver(e);
   onFrame(g_);
+  settleFocus(g_, focus_);
 }
 
 void Runner::physics() {

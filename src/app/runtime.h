@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "menus/focus.h"
 #include "platform/input.h"
 #include "platform/physics.h"
 
@@ -24,6 +25,8 @@ class Runner {
     frame(events);
     physics();
   }
+  /// Where the keys' focus stands on the menu screens.
+  const MenuFocus& focus() const { return focus_; }
 
  private:
   void deliver(const InputEvent& e);
@@ -32,6 +35,7 @@ class Runner {
   Game& g_;
   std::map<int, NodeId> pressed_;  // finger -> object its touch began on
   std::vector<Contact> contacts_;
+  MenuFocus focus_;
 };
 
 }  // namespace hs

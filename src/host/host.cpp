@@ -3,10 +3,8 @@
 #include "host/host.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -19,6 +17,7 @@
 #include "app/startup.h"
 #include "app/state_json.h"
 #include "game/game.h"
+#include "menus/focus.h"
 #include "menus/screens.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/render.h"
@@ -35,13 +34,19 @@ bool isDir(const std::string& p) {
   return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string exeDir() {
-  char buf[PATH_MAX];
-  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return ".";
-  std::string p(buf, static_cast<std::size_t>(n));
-  auto slash = p.rfind('/');
-  return slash == std::string::npos ? "." : p.substr(0, slash);
+// The assets stand beside the program in a build tree and under share/ when
+// installed, both found from the program's own folder, so any prefix works.
+#ifndef HS_INSTALLED_DATA
+#define HS_INSTALLED_DATA "../share/games/hammerstone"
+#endif
+
+std::string findAssets(std::string& tried) {
+  const std::string base = programDir();
+  const std::string places[] = {base + "assets", base + HS_INSTALLED_DATA};
+  for (const std::string& p : places)
+    if (isDir(p + "/images")) return p;
+  tried = places[0] + " or " + places[1];
+  return {};
 }
 
 bool makeDirs(const std::string& dir, std::string& error) {
@@ -167,22 +172,27 @@ int runMain(int argc, const char* const* argv) {
   if (!cl.error.empty()) {
     console.print(cl.error);
     std::fputs(usage().c_str(), stderr);
+    std::fputs("Try 'hammerstone --help' for more information.\n", stderr);
     return 2;
   }
   const Options& o = cl.options;
   if (o.help) {
-    std::fputs(usage().c_str(), stdout);
+    std::fputs(helpText().c_str(), stdout);
     return 0;
   }
   if (o.version) {
-    std::printf("hammerstone %s\n", HS_VERSION);
+    std::fputs(versionText().c_str(), stdout);
     return 0;
   }
 
-  const std::string assets = o.assets.empty() ? exeDir() + "/assets" : o.assets;
+  std::string tried;
+  const std::string assets = o.assets.empty() ? findAssets(tried) : o.assets;
+  if (assets.empty()) {
+    console.print("no assets found in " + tried + " (build the game, or pass --assets DIR)");
+    return 2;
+  }
   if (!isDir(assets) || !isDir(assets + "/images")) {
-    console.print("assets folder " + assets +
-                  " is missing or has no images/ in it (build the game, or pass --assets DIR)");
+    console.print("assets folder " + assets + " is missing or has no images/ in it");
     return 2;
   }
 
@@ -196,6 +206,8 @@ int runMain(int argc, const char* const* argv) {
 
   Settings settings;
   loadSettings(assets + "/settings.json", false, settings, console);
+  const std::string configDir = userConfigDir();
+  if (!configDir.empty()) loadSettings(configDir + "/settings.json", true, settings, console);
   std::string saveDir = o.saveDir.empty() ? userDataDir() : o.saveDir;
   bool writable = false;
   if (saveDir.empty()) {
@@ -205,6 +217,8 @@ int runMain(int argc, const char* const* argv) {
     writable = probeWritable(saveDir, why);
     if (!writable)
       console.print("save folder " + saveDir + " cannot be written (" + why + "); progress will not be kept");
+    // Older versions read the override from here only; it still wins, so a
+    // --save-dir run can carry its own settings.
     loadSettings(saveDir + "/settings.json", true, settings, console);
   }
 
@@ -213,7 +227,9 @@ int runMain(int argc, const char* const* argv) {
   if (!o.headless) {
     app = std::make_unique<SdlApp>(console);
     std::string error;
-    if (!app->openWindow(assets, o.windowScale, error)) {
+    WindowChoice remembered;
+    if (!configDir.empty() && !o.windowScale) remembered = loadWindowChoice(configDir + "/window.json", console);
+    if (!app->openWindow(assets, o.windowScale, remembered, error)) {
       console.print(error + " (try --headless)");
       return 2;
     }
@@ -280,7 +296,15 @@ int runMain(int argc, const char* const* argv) {
     loop.physics = [&] { runner.physics(); };
     loop.done = [&] { return stop || (limit >= 0 && g.tick >= limit); };
     loop.spareSides = [&] { return showsSpareSides(g); };
+    loop.focus = [&](Highlight& h) {
+      NodeId id = shownFocus(g, runner.focus());
+      if (!id.valid()) return false;
+      const Node& n = g.obj(id);
+      h = {n.x, n.y, n.width, n.height};
+      return true;
+    };
     app->run(scene, loop);
+    if (!configDir.empty()) saveWindowChoice(configDir + "/window.json", app->windowChoice(), console);
   }
 
   int status = 0;

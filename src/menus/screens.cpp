@@ -392,7 +392,20 @@ void attachTapHandlers(Game& g) {
 }
 
 bool onKeyMenus(Game& g, const InputEvent& key) {
-  if (key.type != InputEvent::Type::Key || key.key != "back" || key.phase != "down") return false;
+  if (key.type != InputEvent::Type::Key || key.phase != "down") return false;
+  // The pad's Start pauses and resumes play, and does nothing else.
+  if (key.key == "start") {
+    if (g.gameState == kPlaying) {
+      pauseGame(g);
+      return true;
+    }
+    if (g.gameState == kPaused) {
+      resumeGame(g);
+      return true;
+    }
+    return false;
+  }
+  if (key.key != "back") return false;
   switch (g.gameState) {
     case kPlaying:
       pauseGame(g);

@@ -12,7 +12,10 @@ struct InputEvent {
   std::string phase;    // touch: "began", "moved", "ended"; key: "down", "up"
   double x = 0, y = 0;  // logical screen units
   int finger = 0;
-  std::string key;  // "left", "a", "back", "buttonX", ...
+  // Keys: "left", "right", "up", "down", "a" .. "z", "enter", "space", "back"
+  // (Escape), "volumeUp", "volumeDown". Gamepad: "buttonX", "buttonY", "buttonZ"
+  // (A), "back" (B), "start", "left"/"right" (d-pad, stick), "padUp"/"padDown".
+  std::string key;
 
   static InputEvent touch(std::string phase, double x, double y, int finger = 0) {
     InputEvent e;

@@ -123,9 +123,9 @@ void onKeyGameplay(Game& g, const InputEvent& key) {
     runRightPress(g, false);
   } else if (up && (k == "c" || k == "right")) {
     runRightRelease(g);
-  } else if (down && (k == "l" || k == "buttonY" || k == "buttonZ")) {
+  } else if (down && (k == "l" || k == "buttonY" || k == "buttonZ" || k == "space" || k == "up")) {
     jumpPress(g);
-  } else if (up && (k == "v" || k == "buttonY" || k == "buttonZ")) {
+  } else if (up && (k == "v" || k == "buttonY" || k == "buttonZ" || k == "space" || k == "up")) {
     jumpRelease(g);
   } else if (down && (k == "k" || k == "buttonX")) {
     throwPress(g);

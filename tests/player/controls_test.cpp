@@ -199,8 +199,12 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"l", "down", Act::PressJump}, KeyCase{"l", "up", Act::Nothing}, KeyCase{"v", "down", Act::Nothing},
         KeyCase{"v", "up", Act::ReleaseJump}, KeyCase{"buttonY", "down", Act::PressJump},
         KeyCase{"buttonY", "up", Act::ReleaseJump}, KeyCase{"buttonZ", "down", Act::PressJump},
-        KeyCase{"buttonZ", "up", Act::ReleaseJump}, KeyCase{"k", "down", Act::PressThrow},
-        KeyCase{"k", "up", Act::Nothing}, KeyCase{"p", "down", Act::Nothing}, KeyCase{"p", "up", Act::ReleaseThrow},
+        KeyCase{"buttonZ", "up", Act::ReleaseJump}, KeyCase{"space", "down", Act::PressJump},
+        KeyCase{"space", "up", Act::ReleaseJump}, KeyCase{"up", "down", Act::PressJump},
+        KeyCase{"up", "up", Act::ReleaseJump}, KeyCase{"down", "down", Act::Nothing},
+        KeyCase{"enter", "down", Act::Nothing}, KeyCase{"start", "down", Act::Nothing},
+        KeyCase{"padUp", "down", Act::Nothing}, KeyCase{"k", "down", Act::PressThrow}, KeyCase{"k", "up", Act::Nothing},
+        KeyCase{"p", "down", Act::Nothing}, KeyCase{"p", "up", Act::ReleaseThrow},
         KeyCase{"buttonX", "down", Act::PressThrow}, KeyCase{"buttonX", "up", Act::ReleaseThrow},
         KeyCase{"A", "down", Act::Nothing}, KeyCase{"x", "down", Act::Nothing}, KeyCase{"back", "down", Act::Nothing},
         KeyCase{"volumeUp", "down", Act::Nothing}, KeyCase{"left", "repeat", Act::Nothing}),
@@ -310,7 +314,8 @@ TEST_P(OutsidePlay, NoTouchOrKeyChangesAnything) {
     Game& g = h.g();
     g.gameState = GetParam();
     const ControlState before = read(h);
-    const char* keys[] = {"a", "q", "d", "c", "left", "right", "l", "v", "k", "p", "buttonX", "buttonY", "buttonZ"};
+    const char* keys[] = {"a", "q", "d",       "c",       "left",    "right", "l", "v",
+                          "k", "p", "buttonX", "buttonY", "buttonZ", "space", "up"};
     for (const char* k : keys)
       for (const char* phase : {"down", "up"}) onKeyGameplay(g, InputEvent::keyEvent(k, phase));
     for (double x : {40.0, 120.0, 340.0, 440.0})

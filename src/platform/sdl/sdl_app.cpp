@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -28,18 +29,26 @@ SdlApp::~SdlApp() {
   SDL_Quit();
 }
 
-bool SdlApp::openWindow(const std::string& assetsDir, int scale, std::string& error) {
+bool SdlApp::openWindow(const std::string& assetsDir, int scale, const WindowChoice& remembered, std::string& error) {
+  int w = kW * scale, h = kH * scale;
   if (scale == 0) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       error = std::string("cannot open a window: ") + SDL_GetError();
       return false;
     }
-    scale = 2;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-      scale = std::clamp(std::min((usable.w - 40) / kW, (usable.h - 80) / kH), 1, 4);
+    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    scale = known ? std::clamp(std::min((usable.w - 40) / kW, (usable.h - 80) / kH), 1, 4) : 2;
+    w = kW * scale, h = kH * scale;
+    if (remembered.width > 0) {
+      // A size kept from a larger display must still fit this one.
+      w = known ? std::min(remembered.width, usable.w) : remembered.width;
+      h = known ? std::min(remembered.height, usable.h) : remembered.height;
+    }
   }
-  return openWindow(assetsDir, kW * scale, kH * scale, error);
+  if (!openWindow(assetsDir, w, h, error)) return false;
+  if (remembered.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  return true;
 }
 
 bool SdlApp::openWindow(const std::string& assetsDir, int width, int height, std::string& error) {
@@ -69,7 +78,21 @@ bool SdlApp::openWindow(const std::string& assetsDir, int width, int height, std
   // finger positions relative to its viewport, which stays the whole window, so
   // fingers and the mouse both arrive in window terms and are converted once.
   textures_ = std::make_unique<TextureCache>(renderer_, assetsDir, console_);
+  windowedW_ = width;
+  windowedH_ = height;
+  if (const char* script = std::getenv(kTestPadVariable); script && *script) {
+    testPad_ = std::make_unique<TestPad>();
+    if (!testPad_->open(script, error)) return false;
+  }
   return true;
+}
+
+WindowChoice SdlApp::windowChoice() const {
+  WindowChoice c;
+  c.width = windowedW_;
+  c.height = windowedH_;
+  c.fullscreen = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return c;
 }
 
 void windowToLogical(double nx, double ny, int ww, int wh, double& x, double& y) {
@@ -80,6 +103,17 @@ void windowToLogical(double nx, double ny, int ww, int wh, double& x, double& y)
 
 void SdlApp::pad(const std::string& name, bool down, std::vector<InputEvent>& out) {
   out.push_back(InputEvent::keyEvent(name, down ? "down" : "up"));
+}
+
+void SdlApp::stick(int& was, int value, const char* less, const char* more, std::vector<InputEvent>& out) {
+  // Hysteresis, so a stick resting near the threshold does not chatter.
+  int now = value < -16000 ? -1 : value > 16000 ? 1 : (std::abs(value) < 8000 ? 0 : was);
+  if (now == was) return;
+  if (was == -1) pad(less, false, out);
+  if (was == 1) pad(more, false, out);
+  if (now == -1) pad(less, true, out);
+  if (now == 1) pad(more, true, out);
+  was = now;
 }
 
 void SdlApp::key(const SDL_KeyboardEvent& k, std::vector<InputEvent>& out) {
@@ -98,6 +132,14 @@ void SdlApp::key(const SDL_KeyboardEvent& k, std::vector<InputEvent>& out) {
     name = "left";
   else if (sym == SDLK_RIGHT)
     name = "right";
+  else if (sym == SDLK_UP)
+    name = "up";
+  else if (sym == SDLK_DOWN)
+    name = "down";
+  else if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)
+    name = "enter";
+  else if (sym == SDLK_SPACE)
+    name = "space";
   else if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK)
     name = "back";
   else if (sym == SDLK_VOLUMEUP)
@@ -134,6 +176,12 @@ void SdlApp::pump(std::vector<InputEvent>& out) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
           out.push_back(InputEvent::suspend());
+        // The size to remember is the windowed one, not the screen's.
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+            !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED))) {
+          windowedW_ = e.window.data1;
+          windowedH_ = e.window.data2;
+        }
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
@@ -196,26 +244,27 @@ void SdlApp::pump(std::vector<InputEvent>& out) {
           case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
             pad("right", down, out);
             break;
+          case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            pad("padUp", down, out);
+            break;
+          case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            pad("padDown", down, out);
+            break;
+          case SDL_CONTROLLER_BUTTON_START:
+            pad("start", down, out);
+            break;
           default:
             break;
         }
         break;
       }
       case SDL_CONTROLLERAXISMOTION:
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-          int& was = stick_[e.caxis.which];
-          // Hysteresis, so a stick resting near the threshold does not chatter.
-          int now = e.caxis.value < -16000  ? -1
-                    : e.caxis.value > 16000 ? 1
-                                            : (std::abs(e.caxis.value) < 8000 ? 0 : was);
-          if (now != was) {
-            if (was == -1) pad("left", false, out);
-            if (was == 1) pad("right", false, out);
-            if (now == -1) pad("left", true, out);
-            if (now == 1) pad("right", true, out);
-            was = now;
-          }
-        }
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+          stick(stick_[e.caxis.which], e.caxis.value, "left", "right", out);
+        // Up and down have names of their own: the stick's slant while running must
+        // never jump the way the up arrow does.
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+          stick(stickY_[e.caxis.which], e.caxis.value, "padUp", "padDown", out);
         break;
       default:
         break;
@@ -240,6 +289,7 @@ void SdlApp::run(const Scene& scene, const Loop& loop) {
 
 bool SdlApp::pass() {
   const Loop& loop = *loop_;
+  if (testPad_) testPad_->at(ticks_ + 1);
   pump(events_);
   if (quit_) return stopped();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -252,9 +302,16 @@ bool SdlApp::pass() {
     owed_ -= kTickSeconds;
     loop.frame(events_);
     events_.clear();
+    ++ticks_;
     if (owed_ < kTickSeconds) {
       // Draw what the frame set up, before the physics step moves it on.
       drawWindow(renderer_, *textures_, *scene_, !loop.spareSides || loop.spareSides());
+      Highlight focus;
+      if (loop.focus && loop.focus(focus)) {
+        int pw = 1, ph = 1;
+        SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+        drawHighlight(renderer_, *textures_, focus, windowView(pw, ph), now / freq);
+      }
       drew = true;
     }
     loop.physics();
@@ -284,7 +341,32 @@ bool openWebAddress(const std::string& url, Console& console) {
   return true;
 }
 
+std::string userConfigDir() {
+  // As the XDG base directories say: a relative XDG_CONFIG_HOME is ignored.
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/hammerstone";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home) + "/.config/hammerstone";
+  return {};
+}
+
+std::string programDir() {
+  char* p = SDL_GetBasePath();
+  if (!p) return {};
+  std::string dir(p);
+  SDL_free(p);
+  return dir;
+}
+
 std::string userDataDir() {
+  // SDL takes an empty or relative XDG_DATA_HOME as it stands (an empty one puts
+  // the saves under /); the XDG base directories say to ignore it.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] != '/') {
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') return {};
+    return std::string(home) + "/.local/share/hammerstone/hammerstone";  // the save probe makes it
+  }
   char* p = SDL_GetPrefPath("hammerstone", "hammerstone");
   if (!p) return {};
   std::string dir(p);

@@ -13,7 +13,10 @@
 #include "platform/console.h"
 #include "platform/input.h"
 #include "platform/scene.h"
+#include "platform/sdl/highlight.h"
 #include "platform/sdl/render.h"
+#include "platform/sdl/test_pad.h"
+#include "platform/window_choice.h"
 
 namespace hs {
 
@@ -24,16 +27,20 @@ class SdlApp {
   SdlApp(const SdlApp&) = delete;
   SdlApp& operator=(const SdlApp&) = delete;
 
-  /// Opens the window; `scale` 0 picks the largest whole scale that fits the display.
-  bool openWindow(const std::string& assetsDir, int scale, std::string& error);
+  /// Opens the window; `scale` 0 takes the remembered size, or else the largest
+  /// whole scale that fits the display; fullscreen if it was.
+  bool openWindow(const std::string& assetsDir, int scale, const WindowChoice& remembered, std::string& error);
   /// Opens a window of width x height (a phone's shape, say).
   bool openWindow(const std::string& assetsDir, int width, int height, std::string& error);
+  /// The size the window had when last windowed, and whether it is fullscreen now.
+  WindowChoice windowChoice() const;
 
   struct Loop {
     std::function<void(const std::vector<InputEvent>&)> frame;  // input + onFrame
     std::function<void()> physics;                              // step + collisions
     std::function<bool()> done;                                 // checked after each tick
-    std::function<bool()> spareSides;  // may the scene show beside the 480 x 320 screen (unset: yes)
+    std::function<bool()> spareSides;       // may the scene show beside the 480 x 320 screen (unset: yes)
+    std::function<bool(Highlight&)> focus;  // the focused button, if any
   };
   /// Runs ticks at 30 Hz until the window closes, `quit` is called or `done`.
   void run(const Scene& scene, const Loop& loop);
@@ -46,13 +53,17 @@ class SdlApp {
   void pump(std::vector<InputEvent>& out);
   void key(const SDL_KeyboardEvent& k, std::vector<InputEvent>& out);
   void pad(const std::string& name, bool down, std::vector<InputEvent>& out);
+  void stick(int& was, int value, const char* less, const char* more, std::vector<InputEvent>& out);
 
   Console& console_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<TextureCache> textures_;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
-  std::map<SDL_JoystickID, int> stick_;  // -1 left, 0 centre, 1 right
+  std::map<SDL_JoystickID, int> stick_;   // -1 left, 0 centre, 1 right
+  std::map<SDL_JoystickID, int> stickY_;  // -1 up, 0 centre, 1 down
+  std::unique_ptr<TestPad> testPad_;
+  int windowedW_ = 0, windowedH_ = 0;
   bool mouseDown_ = false;
   bool quit_ = false;
   const Scene* scene_ = nullptr;
@@ -60,6 +71,7 @@ class SdlApp {
   Uint64 last_ = 0;
   double owed_ = 0;  // seconds of ticks not yet run
   std::vector<InputEvent> events_;
+  long ticks_ = 0;  // ticks run, for the test pad's script
 };
 
 /// A position normalised to a ww x wh window, in logical screen units (beyond
@@ -70,5 +82,10 @@ void windowToLogical(double nx, double ny, int ww, int wh, double& x, double& y)
 bool openWebAddress(const std::string& url, Console& console);
 /// The user's data folder for saves (created), or empty.
 std::string userDataDir();
+/// The user's config folder for the game ($XDG_CONFIG_HOME/hammerstone, else
+/// ~/.config/hammerstone; not created), or empty when neither can be found.
+std::string userConfigDir();
+/// The folder holding the running program, with a trailing slash, or empty.
+std::string programDir();
 
 }  // namespace hs
