@@ -173,6 +173,11 @@ case "${1:-play}" in
     echo "the gamepad alone went into level 1, paused and resumed it with Start, and went back to the title"
     echo "== the Debian package: built by CPack, linted, installed, played from /usr/games, purged"
     package_check
+    echo "== the windowed benchmark command (bench/window_bench.sh): one short round, both renderers, no peer"
+    bench/window_bench.sh --runs 1 --seconds 1 --warmup 0.5 --no-peer >build/window-bench.txt 2>&1 &&
+      ! grep -q "failed" build/window-bench.txt ||
+      { cat build/window-bench.txt; echo "the frame timer did not measure every run"; exit 1; }
+    echo "the frame timer measured the title and level 19 with the software renderer and OpenGL"
     echo "== sanitizer build (address, undefined)"
     build_asan
     ctest --preset asan -j"$JOBS"

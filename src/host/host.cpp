@@ -259,7 +259,15 @@ int runMain(int argc, const char* const* argv) {
   };
   Game g(Services{scene, physics, audio, store, ads, console, settings, host});
   publishState([&g] { return stateLine(g); });
-  readLevels(g, assets + "/levels");
+  // The window's first frame is the title, which needs no level: the level files
+  // are read once it is shown, before any input reaches the game.
+  bool levelsRead = o.headless || o.level || !o.overview.empty();
+  auto readLevelsOnce = [&] {
+    if (levelsRead) return;
+    levelsRead = true;
+    readLevels(g, assets + "/levels");
+  };
+  if (levelsRead) readLevels(g, assets + "/levels");
   startUp(g);
   if (o.level) startLevelDirectly(g, o.level);
   if (!o.overview.empty()) return overview(g, assets, o.overview, console) ? 0 : 2;
@@ -278,6 +286,7 @@ int runMain(int argc, const char* const* argv) {
     due.clear();
     while (next < replay.events.size() && replay.events[next].tick <= t) due.push_back(replay.events[next++].event);
     due.insert(due.end(), live.begin(), live.end());
+    if (t > 1 || !due.empty()) readLevelsOnce();
     if (!o.record.empty())
       for (const InputEvent& e : due) recorded.push_back(replayLine(t, e));
     runner.frame(due);
@@ -304,6 +313,7 @@ int runMain(int argc, const char* const* argv) {
       return true;
     };
     app->run(scene, loop);
+    readLevelsOnce();  // a window closed on its first frame still reports faulty files
     if (!configDir.empty()) saveWindowChoice(configDir + "/window.json", app->windowChoice(), console);
   }
 

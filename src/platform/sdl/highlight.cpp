@@ -13,7 +13,7 @@ constexpr double kCorner = 12;  // a corner piece, in logical units
 }  // namespace
 
 void drawHighlight(SDL_Renderer* r, TextureCache& textures, const Highlight& h, const View& view, double seconds) {
-  SDL_Texture* tex = textures.get(kFocusRingImage);
+  SDL_Texture* tex = textures.get(kFocusRingImage).texture;
   const double s = view.scale;
   const float x0 = static_cast<float>((h.x - h.w / 2 - kMargin - view.originX) * s);
   const float y0 = static_cast<float>((h.y - h.h / 2 - kMargin - view.originY) * s);

@@ -3,42 +3,200 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl/web_page.h"
 
 namespace hs {
 
-TextureCache::~TextureCache() {
-  for (auto& [path, tex] : textures_)
-    if (tex) SDL_DestroyTexture(tex);
+TextureCache::~TextureCache() { clear(); }
+
+void TextureCache::clear() {
+  for (auto& [path, pic] : textures_)
+    if (pic.texture) SDL_DestroyTexture(pic.texture);
+  textures_.clear();
 }
 
-SDL_Texture* TextureCache::get(const std::string& path) {
+void TextureCache::setPixelsPerUnit(double ppu) {
+  // The files are made at three pixels a unit; sharper than the screen is waste.
+  const double scale = std::clamp(ppu / 3, 0.05, 1.0);
+  if (scale == loadScale_) return;
+  loadScale_ = scale;
+  clear();
+}
+
+namespace {
+
+// The decoder gives 32-bit pixels for pictures with alpha; others are converted once.
+SDL_Surface* asRgba(SDL_Surface* s, bool& owned) {
+  owned = s->format->format != SDL_PIXELFORMAT_RGBA32;
+  return owned ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : s;
+}
+
+bool everyPixelOpaque(SDL_Surface* s) {
+  if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format) && !s->format->palette) return true;
+  bool owned = false;
+  SDL_Surface* c = asRgba(s, owned);
+  if (!c) return false;
+  bool opaque = true;
+  SDL_LockSurface(c);
+  for (int y = 0; y < c->h && opaque; ++y) {
+    const Uint8* row = static_cast<const Uint8*>(c->pixels) + static_cast<std::ptrdiff_t>(y) * c->pitch;
+    for (int x = 0; x < c->w; ++x)
+      if (row[4 * x + 3] != 255) {
+        opaque = false;
+        break;
+      }
+  }
+  SDL_UnlockSurface(c);
+  if (owned) SDL_FreeSurface(c);
+  return opaque;
+}
+
+// A clear pixel in its top row: the image is open along its top (flames, a water surface).
+bool clearAlongTop(SDL_Surface* s) {
+  if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format) && !s->format->palette) return false;
+  bool owned = false;
+  SDL_Surface* c = asRgba(s, owned);
+  if (!c) return false;
+  bool open = false;
+  SDL_LockSurface(c);
+  const auto* row = static_cast<const Uint8*>(c->pixels);
+  for (int x = 0; x < c->w && !open; ++x) open = row[4 * x + 3] < 128;
+  SDL_UnlockSurface(c);
+  if (owned) SDL_FreeSurface(c);
+  return open;
+}
+
+// Which source pixels make each of n target pixels, and how much: the share of
+// the target pixel's span that each covers. Edges map onto edges exactly.
+struct Tap {
+  int from;
+  float weight;
+};
+std::vector<std::vector<Tap>> spans(int srcN, int n) {
+  std::vector<std::vector<Tap>> out(n);
+  const double step = static_cast<double>(srcN) / n;
+  for (int i = 0; i < n; ++i) {
+    const double a = i * step, b = (i + 1) * step;
+    for (int k = static_cast<int>(a); k < srcN && k < b; ++k) {
+      const double cover = std::min<double>(k + 1, b) - std::max<double>(k, a);
+      if (cover > 0) out[i].push_back({k, static_cast<float>(cover / step)});
+    }
+  }
+  return out;
+}
+
+// One area-averaged downscale at load, in place of one on every draw. Colours are
+// weighted by their alpha, so clear pixels lend no colour to the edges beside them.
+SDL_Surface* shrunk(SDL_Surface* s, double scale) {
+  const int w = std::max(1, static_cast<int>(std::lround(s->w * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(s->h * scale)));
+  if (w >= s->w || h >= s->h) return nullptr;
+  bool owned = false;
+  SDL_Surface* src = asRgba(s, owned);
+  SDL_Surface* dst = src ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
+  if (dst) {
+    const auto across = spans(src->w, w), down = spans(src->h, h);
+    std::vector<float> rows(static_cast<std::size_t>(src->h) * w * 4);  // premultiplied, narrowed
+    for (int y = 0; y < src->h; ++y) {
+      const Uint8* in = static_cast<const Uint8*>(src->pixels) + static_cast<std::ptrdiff_t>(y) * src->pitch;
+      float* out = &rows[static_cast<std::size_t>(y) * w * 4];
+      for (int x = 0; x < w; ++x) {
+        float acc[4] = {0, 0, 0, 0};
+        for (const Tap& t : across[x]) {
+          const Uint8* p = in + 4 * t.from;
+          const float a = p[3] * t.weight;
+          acc[0] += p[0] * a, acc[1] += p[1] * a, acc[2] += p[2] * a, acc[3] += a;
+        }
+        std::copy(acc, acc + 4, out + 4 * x);
+      }
+    }
+    for (int y = 0; y < h; ++y) {
+      Uint8* out = static_cast<Uint8*>(dst->pixels) + static_cast<std::ptrdiff_t>(y) * dst->pitch;
+      for (int x = 0; x < w; ++x) {
+        float acc[4] = {0, 0, 0, 0};
+        for (const Tap& t : down[y]) {
+          const float* p = &rows[(static_cast<std::size_t>(t.from) * w + x) * 4];
+          for (int c = 0; c < 4; ++c) acc[c] += p[c] * t.weight;
+        }
+        const float a = acc[3];
+        for (int c = 0; c < 3; ++c)
+          out[4 * x + c] = a > 0 ? static_cast<Uint8>(std::clamp(std::lround(acc[c] / a), 0L, 255L)) : 0;
+        out[4 * x + 3] = static_cast<Uint8>(std::clamp(std::lround(a), 0L, 255L));
+      }
+    }
+  }
+  if (owned && src) SDL_FreeSurface(src);
+  return dst;
+}
+
+}  // namespace
+
+namespace {
+
+TextureCache::Decoded decode(const std::string& file, double scale) {
+  TextureCache::Decoded d;
+  SDL_Surface* s = IMG_Load(file.c_str());
+  if (!s) return d;
+  d.opaque = everyPixelOpaque(s);
+  d.openTop = clearAlongTop(s);
+  // Opaque pictures (backdrops, ground) stay as made: their copies meet edge to
+  // edge, and a shrunk edge shows where they join.
+  SDL_Surface* small = scale < 1 && !d.opaque ? shrunk(s, scale) : nullptr;
+  if (small) {
+    SDL_FreeSurface(s);
+    s = small;
+  }
+  d.surface = s;
+  return d;
+}
+
+}  // namespace
+
+const TextureCache::Picture& TextureCache::keep(const std::string& path, Decoded d) {
+  // In a browser the later pictures follow the title: ask again next frame.
+  static const Picture notYet;
+  if (!d.surface && assetsStillArriving()) return notYet;
+  Picture pic;
+  pic.opaque = d.opaque;
+  pic.openTop = d.openTop;
+  if (d.surface) {
+    pic.texture = SDL_CreateTextureFromSurface(renderer_, d.surface);
+    if (pic.texture) SDL_GetTextureScaleMode(pic.texture, &pic.scaleMode);
+    SDL_FreeSurface(d.surface);
+  }
+  if (!pic.texture && reported_.insert(path).second)
+    console_.print("missing image " + assetsDir_ + "/" + path + "; drawing a placeholder");
+  return textures_[path] = pic;
+}
+
+const TextureCache::Picture& TextureCache::get(const std::string& path) {
   auto it = textures_.find(path);
   if (it != textures_.end()) return it->second;
-  std::string file = assetsDir_ + "/" + path;
-  SDL_Texture* tex = nullptr;
-  if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
-    bool open = false;  // a clear pixel in its top row: the image is open along its top
-    if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0)) {
-      const auto* row = static_cast<const Uint8*>(rgba->pixels);
-      for (int x = 0; x < rgba->w && !open; ++x) open = row[4 * x + 3] < 128;
-      SDL_FreeSurface(rgba);
-    }
-    tex = SDL_CreateTextureFromSurface(renderer_, loaded);
-    SDL_FreeSurface(loaded);
-    if (tex && open) openTop_.insert(tex);
-  }
-  // In a browser the later pictures follow the title: ask again next frame.
-  if (!tex && assetsStillArriving()) return nullptr;
-  if (!tex) console_.print("missing image " + file + "; drawing a placeholder");
-  textures_[path] = tex;
-  return tex;
+  return keep(path, decode(assetsDir_ + "/" + path, loadScale_));
 }
 
-bool TextureCache::openTop(SDL_Texture* tex) const { return openTop_.count(tex) > 0; }
+void TextureCache::prefetch(const std::vector<std::string>& paths) {
+  std::vector<std::string> todo;
+  for (const std::string& p : paths)
+    if (!textures_.count(p) && std::find(todo.begin(), todo.end(), p) == todo.end()) todo.push_back(p);
+  if (todo.size() < 2) return;
+  // Decoding is most of a first frame; the renderer itself stays on this thread.
+  std::vector<Decoded> out(todo.size());
+  std::atomic<std::size_t> next{0};
+  const std::size_t n = std::min<std::size_t>(todo.size(), std::max(2u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> workers;
+  for (std::size_t k = 0; k < n; ++k)
+    workers.emplace_back([&] {
+      for (std::size_t i; (i = next++) < todo.size();) out[i] = decode(assetsDir_ + "/" + todo[i], loadScale_);
+    });
+  for (std::thread& t : workers) t.join();
+  for (std::size_t i = 0; i < todo.size(); ++i) keep(todo[i], out[i]);
+}
 
 namespace {
 
@@ -114,21 +272,57 @@ void drawTiled(SDL_Renderer* r, SDL_Texture* tex, bool openTop, const Node& n, c
   SDL_RenderGeometry(r, tex, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
-void drawNode(SDL_Renderer* r, TextureCache& textures, const Scene& scene, const Node& n, const View& v) {
+bool tiled(const Node& n) { return n.repeat && (n.texScaleX != 1 || n.texScaleY != 1); }
+
+// The leaves that can be seen, in draw order: shown, not fully transparent, on screen.
+void collect(const Scene& scene, const Node& n, const View& v, std::vector<const Node*>& out) {
   if (!n.visible) return;
   if (n.kind == NodeKind::Group) {
-    for (NodeId c : n.children) drawNode(r, textures, scene, scene[c], v);
+    for (NodeId c : n.children) collect(scene, scene[c], v, out);
     return;
   }
   if (n.alpha <= 0 || n.image.empty() || n.width == 0 || n.height == 0) return;
-  const Uint8 alpha = static_cast<Uint8>(std::lround(std::clamp(n.alpha, 0.0, 1.0) * 255));
+  if (std::lround(std::min(n.alpha, 1.0) * 255) == 0) return;
   const double w = std::abs(n.width), h = std::abs(n.height);
   // Far off screen: skip (pools park their spare slots thousands of units away).
   const double reach = std::hypot(w, h) / 2;
   if (n.x + reach < v.originX || n.x - reach > v.originX + v.width || n.y + reach < v.originY ||
       n.y - reach > v.originY + v.height)
     return;
-  SDL_Texture* tex = textures.get(n.image);
+  out.push_back(&n);
+}
+
+Uint8 alphaOf(const Node& n) { return static_cast<Uint8>(std::lround(std::clamp(n.alpha, 0.0, 1.0) * 255)); }
+
+// An opaque, unturned, untiled picture over the whole view hides all drawn before it.
+bool coversView(const Node& n, const View& v) {
+  if (alphaOf(n) != 255 || n.rotation != 0 || tiled(n)) return false;
+  const double w = std::abs(n.width), h = std::abs(n.height);
+  return n.x - w / 2 <= v.originX && n.x + w / 2 >= v.originX + v.width && n.y - h / 2 <= v.originY &&
+         n.y + h / 2 >= v.originY + v.height;
+}
+
+bool hidesView(const Node& n, const View& v, TextureCache& textures) {
+  if (!coversView(n, v)) return false;
+  const TextureCache::Picture& pic = textures.get(n.image);
+  return pic.texture && pic.opaque;
+}
+
+// A picture landing texel for pixel on the pixel grid looks the same sampled
+// nearest as filtered, and a software GL fills it at half the cost.
+bool texelForPixel(SDL_Texture* tex, const SDL_FRect& dst, double px) {
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return false;
+  auto whole = [](double a) { return std::abs(a - std::round(a)) < 1e-4; };
+  return whole(dst.x * px) && whole(dst.y * px) && std::lround(dst.w * px) == tw && std::lround(dst.h * px) == th &&
+         whole(dst.w * px) && whole(dst.h * px);
+}
+
+void drawNode(SDL_Renderer* r, TextureCache& textures, const Node& n, const View& v, double px) {
+  const Uint8 alpha = alphaOf(n);
+  const double w = std::abs(n.width), h = std::abs(n.height);
+  const TextureCache::Picture& pic = textures.get(n.image);
+  SDL_Texture* tex = pic.texture;
   SDL_FRect dst{static_cast<float>((n.x - w / 2 - v.originX) * v.scale),
                 static_cast<float>((n.y - h / 2 - v.originY) * v.scale), static_cast<float>(w * v.scale),
                 static_cast<float>(h * v.scale)};
@@ -137,22 +331,51 @@ void drawNode(SDL_Renderer* r, TextureCache& textures, const Scene& scene, const
     return;
   }
   SDL_SetTextureAlphaMod(tex, alpha);
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  if (n.repeat && (n.texScaleX != 1 || n.texScaleY != 1)) {
-    drawTiled(r, tex, textures.openTop(tex), n, v, alpha);
+  // Blending an opaque picture at full alpha gives its own pixels, at twice the cost.
+  SDL_SetTextureBlendMode(tex, pic.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (tiled(n)) {
+    SDL_SetTextureScaleMode(tex, pic.scaleMode);
+    drawTiled(r, tex, pic.openTop, n, v, alpha);
     return;
   }
   int flip = SDL_FLIP_NONE;
   if (n.xScale < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (n.yScale < 0) flip |= SDL_FLIP_VERTICAL;
+  // The software renderer's turning path copies through scratch surfaces.
+  if (n.rotation == 0 && flip == SDL_FLIP_NONE) {
+    SDL_SetTextureScaleMode(tex, texelForPixel(tex, dst, px) ? SDL_ScaleModeNearest : pic.scaleMode);
+    SDL_RenderCopyF(r, tex, nullptr, &dst);
+    return;
+  }
+  SDL_SetTextureScaleMode(tex, pic.scaleMode);
   SDL_RenderCopyExF(r, tex, nullptr, &dst, n.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 }  // namespace
 
 void drawScene(SDL_Renderer* r, TextureCache& textures, const Scene& scene, const View& view) {
-  const Node& stage = scene[scene.stage()];
-  for (NodeId c : stage.children) drawNode(r, textures, scene, scene[c], view);
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(r, &sx, &sy);
+  textures.setPixelsPerUnit(view.scale * std::max(sx, sy));
+  static thread_local std::vector<const Node*> items;
+  items.clear();
+  collect(scene, scene[scene.stage()], view, items);
+  // What this frame shows, from the last picture that may hide the rest.
+  static thread_local std::vector<std::string> wanted;
+  wanted.clear();
+  for (std::size_t i = items.size(); i-- > 0;) {
+    wanted.push_back(items[i]->image);
+    if (coversView(*items[i], view)) break;
+  }
+  textures.prefetch(wanted);
+  std::size_t from = 0;
+  for (std::size_t i = items.size(); i-- > 0;)
+    if (hidesView(*items[i], view, textures)) {
+      from = i;
+      break;
+    }
+  const double px = std::max(sx, sy);  // output pixels per unit of the view's scale
+  for (std::size_t i = from; i < items.size(); ++i) drawNode(r, textures, *items[i], view, px);
 }
 
 namespace {

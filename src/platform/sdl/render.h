@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/scene.h"
@@ -22,24 +23,45 @@ struct View {
 /// naming the path, and drawn as a visible placeholder.
 class TextureCache {
  public:
+  struct Picture {
+    SDL_Texture* texture = nullptr;  // nullptr: missing
+    bool opaque = false;             // every pixel fully opaque: drawn without blending
+    /// Clear pixels in its top row (flames, a water surface): a tiled fill stands
+    /// such an image on its top edge instead of stacking it.
+    bool openTop = false;
+    SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;  // as made (the renderer's scale quality)
+  };
+  struct Decoded {
+    SDL_Surface* surface = nullptr;  // at the resolution kept; freed when kept
+    bool opaque = false, openTop = false;
+  };
+
   TextureCache(SDL_Renderer* renderer, std::string assetsDir, Console& console)
       : renderer_(renderer), assetsDir_(std::move(assetsDir)), console_(console) {}
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
-  SDL_Texture* get(const std::string& path);  // nullptr: missing, or not here yet
+  const Picture& get(const std::string& path);  // no texture: missing, or not here yet
   /// Not here yet: the page is still fetching it. Drawn as nothing, not a placeholder.
   bool waiting(const std::string& path) const { return !textures_.count(path); }
-  /// Whether the image has clear pixels in its top row (flames, a water surface): a
-  /// tiled fill stands such an image on its top edge instead of stacking it.
-  bool openTop(SDL_Texture* tex) const;
+  /// Decodes the pictures among `paths` not yet kept, side by side on worker threads.
+  void prefetch(const std::vector<std::string>& paths);
+
+  /// Output pixels per logical unit. Pictures are kept at the resolution this needs
+  /// (the files are made at three pixels a unit), so no frame scales a large
+  /// texture down; a change of it reloads them at the next draw.
+  void setPixelsPerUnit(double ppu);
 
  private:
+  void clear();
+  const Picture& keep(const std::string& path, Decoded d);
+
   SDL_Renderer* renderer_;
   std::string assetsDir_;
   Console& console_;
-  std::map<std::string, SDL_Texture*> textures_;
-  std::set<SDL_Texture*> openTop_;
+  double loadScale_ = 1;  // the share of each file's pixels a texture keeps
+  std::map<std::string, Picture> textures_;
+  std::set<std::string> reported_;
 };
 
 void drawScene(SDL_Renderer* r, TextureCache& textures, const Scene& scene, const View& view);

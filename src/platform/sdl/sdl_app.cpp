@@ -56,6 +56,9 @@ bool SdlApp::openWindow(const std::string& assetsDir, int width, int height, std
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // The software renderer's frames go straight to the window, not through an
+  // OpenGL texture: on a software GL that costs three times the drawing itself.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -282,8 +285,10 @@ void SdlApp::run(const Scene& scene, const Loop& loop) {
   // never returns; what run's caller keeps on its stack stays, and the page lives on.
   emscripten_set_main_loop_arg([](void* app) { static_cast<SdlApp*>(app)->pass(); }, this, 0, 1);
 #else
+  // Nothing is due before the next tick: waking every millisecond costs more than
+  // a frame's drawing.
   while (!quit_)
-    if (!pass()) SDL_Delay(1);
+    if (!pass()) SDL_Delay(static_cast<Uint32>(std::max(1.0, (kTickSeconds - owed_) * 1000)));
 #endif
 }
 

@@ -22,7 +22,7 @@
 
 #include "box2d/b2_timer.h"
 
-#if defined(_WIN32)
+#if defined(_WIN32) && !defined(B2_NO_PROFILE_TIMER)
 
 double b2Timer::s_invFrequency = 0.0;
 
@@ -66,7 +66,7 @@ float b2Timer::GetMilliseconds() const
 	return ms;
 }
 
-#elif defined(__linux__) || defined (__APPLE__)
+#elif (defined(__linux__) || defined (__APPLE__)) && !defined(B2_NO_PROFILE_TIMER)
 
 #include <sys/time.h>
 

@@ -1,0 +1,67 @@
+// The window reads the level files after its first frame: a level tapped through
+// the menus must still load, and a faulty file must still be reported. The real
+// binary in a real (dummy-driver) window, with its own assets folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string out;  // stdout and stderr
+};
+
+Outcome run(const std::string& cmd) {
+  Outcome o;
+  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+  std::array<char, 4096> buf;
+  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) o.out.append(buf.data(), n);
+  const int st = pclose(p);
+  o.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return o;
+}
+
+TEST(WindowStartUp, LevelsReadAfterTheFirstFrameStillLoadAndReport) {
+  const fs::path dir = fs::temp_directory_path() / ("hs-window-start-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  const fs::path assets = dir / "assets";
+  fs::create_directories(assets);
+  for (const char* sub : {"images", "sounds", "music", "settings.json"})
+    fs::create_symlink(fs::path(HS_ASSET_DIR) / sub, assets / sub);
+  fs::copy(fs::path(HS_ASSET_DIR) / "levels", assets / "levels");
+  fs::remove(assets / "levels" / "level05.tmj");
+  std::ofstream(assets / "levels" / "level05.tmj") << "{ \"width\": ";
+
+  struct Case {
+    const char* name;
+    const char* replay;  // play, world 1, level 1
+  };
+  const Case cases[] = {
+      {"a tap a screen", "1 tap 380 280\n3 tap 120 180\n5 tap 80 100\n40 end\n"},
+      {"every tap before the first frame", "1 tap 380 280\n1 tap 120 180\n1 tap 80 100\n40 end\n"},
+  };
+  for (const Case& c : cases) {
+    const fs::path saves = dir / "saves";
+    fs::remove_all(saves);
+    fs::create_directories(saves);
+    std::ofstream(dir / "menus.replay") << c.replay;
+    Outcome r = run("env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(HS_BINARY) + " --print-state" +
+                    " --replay " + (dir / "menus.replay").string() + " --save-dir " + saves.string() + " --assets " +
+                    assets.string());
+    EXPECT_EQ(r.status, 0) << c.name << "\n" << r.out;
+    EXPECT_NE(r.out.find("\"currentLevel\":1,\"levelRunning\":1"), std::string::npos) << c.name << "\n" << r.out;
+    EXPECT_NE(r.out.find("level05.tmj"), std::string::npos) << c.name << ": no word of the faulty file\n" << r.out;
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
