@@ -115,18 +115,6 @@ class QuietStore : public Store {
   std::map<std::string, double> unsaved_;
 };
 
-/// Starts level n as if its level button had been tapped, from the title.
-void startLevelDirectly(Game& g, int n) {
-  removeTitleScreen(g);
-  removeWorldScreen(g);
-  g.scene.setImage(g.worldTitle, "images/world" + std::to_string((n - 1) / 10 + 1) + "title.png");
-  removeLevelScreen(g);
-  clearscreenmain(g);
-  g.gameState = kPlaying;
-  g.levelRunning = 0;
-  g.currentLevel = n;
-}
-
 bool overview(Game& g, const std::string& assets, const std::string& path, Console& console) {
   levelLoad1function(g);
   double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
