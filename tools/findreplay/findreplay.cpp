@@ -136,10 +136,10 @@ Timeline compile(const Plan& plan) {
 
 /// What the search looks at after a move.
 struct Look {
-  double x = 0, y = 0;     // the caveman in the level's own coordinates
-  double distance = 0;     // from the caveman to the cave
-  double bossHealth = 0;   // slot 1's health on a boss level
-  double energy = 0;       // frames of hunger left (0 when the bar is off)
+  double x = 0, y = 0;    // the caveman in the level's own coordinates
+  double distance = 0;    // from the caveman to the cave
+  double bossHealth = 0;  // slot 1's health on a boss level
+  double energy = 0;      // frames of hunger left (0 when the bar is off)
   long tick = 0;
 };
 
@@ -232,8 +232,9 @@ RunResult play(const LevelDescription& d, int n, const Plan& plan, std::size_t f
 
 std::string replayText(const Plan& plan, long endTick, int n, const std::string& how) {
   Timeline t = compile(plan);
-  std::string out = "# Level " + std::to_string(n) + " " + (bossLevel(n) ? "won against the boss" : "played to the cave") +
-                    " by tools/findreplay (" + how + ")\n";
+  std::string out = "# Level " + std::to_string(n) + " " +
+                    (bossLevel(n) ? "won against the boss" : "played to the cave") + " by tools/findreplay (" + how +
+                    ")\n";
   for (const ReplayEvent& e : t.events)
     if (e.tick <= endTick) out += replayLine(e.tick, e.event) + "\n";
   out += std::to_string(endTick) + " end\n";
@@ -401,8 +402,8 @@ void Search::progressLine(bool final) {
     std::snprintf(what, sizeof what, "nearest %.0f units from the cave", nearest_);
   char best[64] = "";
   if (bestTick_ > 0) std::snprintf(best, sizeof best, ", best %ld ticks", bestTick_.load());
-  std::fprintf(stderr, "%slevel %d: %.0f s, %ld runs, %zu places, %s%s%s", isatty(2) ? "\r" : "", o_.level,
-               elapsed(), runs_.load(), cells_.size(), what, best, isatty(2) && !final ? "   " : "\n");
+  std::fprintf(stderr, "%slevel %d: %.0f s, %ld runs, %zu places, %s%s%s", isatty(2) ? "\r" : "", o_.level, elapsed(),
+               runs_.load(), cells_.size(), what, best, isatty(2) && !final ? "   " : "\n");
   std::fflush(stderr);
 }
 
@@ -486,10 +487,10 @@ int Search::run() {
     order_.push_back(keyOf(l));
     nearest_ = boss_ ? l.bossHealth : l.distance;
   }
-  std::fprintf(stderr, "findreplay: level %d on %d threads, giving up after %.0f s\n", o_.level, o_.jobs,
-               o_.timeLimit);
+  std::fprintf(stderr, "findreplay: level %d on %d threads, giving up after %.0f s\n", o_.level, o_.jobs, o_.timeLimit);
   std::vector<std::thread> threads;
-  for (int i = 0; i < o_.jobs; ++i) threads.emplace_back([this, i] { worker(o_.seed * 7919u + static_cast<unsigned>(i)); });
+  for (int i = 0; i < o_.jobs; ++i)
+    threads.emplace_back([this, i] { worker(o_.seed * 7919u + static_cast<unsigned>(i)); });
   double lastLine = 0;
   while (!stop_) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
