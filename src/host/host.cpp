@@ -142,10 +142,18 @@ bool overview(Game& g, const std::string& assets, const std::string& path, Conso
     console.print("level " + std::to_string(g.currentLevel) + " has nothing to draw");
     return false;
   }
-  // The backdrops stand at the screen: leave them out of the picture.
-  g.obj(g.backdrop1).visible = g.obj(g.backdrop2).visible = false;
+  // The backdrops stand at the screen, so the picture gets its own behind the
+  // whole level; the screen's widgets have no place in a picture of the level.
+  const std::string backdrop = g.obj(g.backdrop1).image;
+  for (NodeId id : {g.backdrop1, g.backdrop2, g.energyBar.obj, g.leftButton, g.rightButton, g.jumpButton, g.throwButton,
+                    g.pauseButton, g.resumeButton, g.controlButton, g.menuButton, g.playButton, g.moreGamesButton,
+                    g.creditButton, g.backButton, g.worldTitle, g.titleBanner, g.menuBackdrop})
+    g.obj(id).visible = false;
+  for (NodeId id : g.worldButtons) g.obj(id).visible = false;
+  for (NodeId id : g.levelButtons) g.obj(id).visible = false;
   std::string error;
-  if (!writeOverview(g.scene, assets, path, minX - 40, minY - 40, maxX + 40, maxY + 40, marks, console, error)) {
+  if (!writeOverview(g.scene, assets, path, minX - 40, minY - 40, maxX + 40, maxY + 40, backdrop, marks, console,
+                     error)) {
     console.print(error);
     return false;
   }
@@ -212,7 +220,9 @@ int runMain(int argc, const char* const* argv) {
 
   std::unique_ptr<SdlApp> app;
   std::unique_ptr<Audio> device;
-  if (!o.headless) {
+  // An overview is a picture: no window, no sound device.
+  const bool headless = o.headless || !o.overview.empty();
+  if (!headless) {
     app = std::make_unique<SdlApp>(console);
     std::string error;
     WindowChoice remembered;

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <climits>
@@ -42,6 +43,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kCellWidth = 32;
 constexpr int kCellHeight = 24;
+constexpr int kTries = 60;  // picks of a cell among the nearest before it counts as a dead end
 
 struct Options {
   int level = 0;
@@ -91,12 +93,13 @@ class QuietConsole : public Console {
 
 bool bossLevel(int n) { return n == 5 || n == 10 || n == 23 || n == 29; }
 
-/// One move of the plan: run one way (or stand) for `len` ticks, maybe throwing at
-/// its start, maybe jumping at its start and letting go after `hold` ticks.
+/// One move of the plan: run one way (or stand) for `len` ticks, maybe throwing
+/// (once at its start, or a volley all through it), maybe jumping at its start
+/// and letting go after `hold` ticks.
 struct Move {
   std::int8_t dir = 0;  // -1 left, 0 none, 1 right
   std::uint8_t hold = 0;
-  std::uint8_t thr = 0;
+  std::uint8_t thr = 0;  // 0 none, 1 one hammer, 2 a volley
   std::uint8_t len = 1;
 };
 using Plan = std::vector<Move>;
@@ -122,9 +125,13 @@ Timeline compile(const Plan& plan) {
       if (m.dir != 0) key(tick, "down", dirKey(m.dir));
       held = m.dir;
     }
-    if (m.thr) key(tick, "down", "buttonX");
     if (m.hold) key(tick, "down", "buttonZ");
-    if (m.thr) key(tick + 1, "up", "buttonX");
+    // A press throws one hammer; a volley presses again every other tick.
+    for (long at = tick; m.thr && at + 1 < tick + m.len; at += 2) {
+      key(at, "down", "buttonX");
+      key(at + 1, "up", "buttonX");
+      if (m.thr == 1) break;
+    }
     if (m.hold) key(tick + m.hold, "up", "buttonZ");
     tick += m.len;
     t.moveEnd.push_back(tick - 1);
@@ -140,6 +147,8 @@ struct Look {
   double distance = 0;    // from the caveman to the cave
   double bossHealth = 0;  // slot 1's health on a boss level
   double energy = 0;      // frames of hunger left (0 when the bar is off)
+  double damage = 0;      // hits taken by the enemies that can be killed
+  bool standing = false;  // not rising or falling: a safe place to go on from
   long tick = 0;
 };
 
@@ -148,6 +157,11 @@ struct Look {
 class Sim {
  public:
   Sim(const LevelDescription& d, int n) : level_(n), cave0_(d.cavePosition) {
+    for (std::size_t k = 0; k < d.enemySlots.size(); ++k) {
+      const EnemySlot& e = d.enemySlots[k];
+      // Hazards of 1000 and more are not worth the hammers.
+      health0_[k] = e.placement && e.health > 0 && e.health < 1000 ? e.health : 0;
+    }
     Services s{scene_, physics_, audio_, store_, ads_, console_, Settings{}, Host{}};
     game_ = std::make_unique<Game>(std::move(s));
     game_->levels[n] = d;
@@ -180,6 +194,9 @@ class Sim {
     l.distance = std::hypot(man.x - cave.x, man.y - cave.y);
     if (bossLevel(level_)) l.bossHealth = g.enemies[0].health;
     if (g.energyBar.on) l.energy = g.energyBar.health * 51.0 + g.energyBar.timer;
+    for (std::size_t k = 0; k < g.enemies.size(); ++k)
+      if (health0_[k] > 0) l.damage += health0_[k] - std::max(0.0, g.enemies[k].health);
+    l.standing = std::abs(g.physics.velocity(g.player.obj).y) < 1;
     l.tick = g.tick;
     return l;
   }
@@ -187,6 +204,7 @@ class Sim {
  private:
   int level_;
   Point cave0_;
+  std::array<double, kEnemySlots> health0_{};
   Scene scene_;
   PhysicsWorld physics_{scene_};
   SilentAudio audio_;
@@ -259,13 +277,17 @@ class Search {
   Key keyOf(const Look& l) const {
     const auto cx = static_cast<std::int64_t>(std::floor(l.x / kCellWidth)) & 0xFFFFF;
     const auto cy = static_cast<std::int64_t>(std::floor(l.y / kCellHeight)) & 0xFFFFF;
-    const auto hp = boss_ ? static_cast<std::int64_t>(std::max(0.0, std::ceil(l.bossHealth))) & 0xFFFF : 0;
-    return (static_cast<Key>(hp) << 40) | (static_cast<Key>(cy) << 20) | static_cast<Key>(cx);
+    // The boss's health, or the hits dealt to the enemies in the way.
+    const double hits = boss_ ? std::max(0.0, std::ceil(l.bossHealth)) : std::min(4095.0, std::round(l.damage));
+    const auto hp = static_cast<std::int64_t>(hits) & 0xFFFF;
+    return (static_cast<Key>(l.standing) << 56) | (static_cast<Key>(hp) << 40) | (static_cast<Key>(cy) << 20) |
+           static_cast<Key>(cx);
   }
   /// Higher is nearer the goal.
   double progress(const Look& l) const {
     if (boss_) return -std::max(0.0, l.bossHealth) * 1000 - l.tick * 0.01;
-    return -l.distance;
+    // A hit is worth a little way: an enemy in the way may have to be worn down.
+    return -l.distance + 10 * l.damage;
   }
   /// Within one cell, higher is the better way to have got there.
   static double worth(const Look& l) { return l.energy > 0 ? l.energy : -static_cast<double>(l.tick); }
@@ -300,7 +322,7 @@ Plan Search::randomMoves(std::mt19937& rng, int lastDir) {
   static constexpr int kHolds[] = {1, 3, 6, 10, 15, 22};
   std::uniform_int_distribution<int> count(2, 10), lens(0, 5), holds(0, 5), dirs(-1, 1);
   std::uniform_real_distribution<double> u(0, 1);
-  const double throwOdds = boss_ ? 0.45 : 0.15;
+  const double onceOdds = boss_ ? 0.2 : 0.1, volleyOdds = boss_ ? 0.35 : 0.1;
   Plan out(static_cast<std::size_t>(count(rng)));
   int dir = lastDir;
   for (Move& m : out) {
@@ -311,7 +333,8 @@ Plan Search::randomMoves(std::mt19937& rng, int lastDir) {
       m.hold = static_cast<std::uint8_t>(kHolds[holds(rng)]);
       len = std::max(len, m.hold + 1);
     }
-    m.thr = u(rng) < throwOdds;
+    const double t = u(rng);
+    m.thr = t < volleyOdds ? 2 : t < volleyOdds + onceOdds ? 1 : 0;
     m.len = static_cast<std::uint8_t>(std::max(len, 2));
   }
   return out;
@@ -324,11 +347,12 @@ bool Search::pick(std::mt19937& rng, Plan& plan) {
   std::uniform_real_distribution<double> u(0, 1);
   std::vector<Key> pool;
   if (u(rng) < 0.6) {
-    // The few cells nearest the goal.
+    // The few cells nearest the goal that have not been tried to exhaustion: a
+    // place from which every way on fails is left behind.
     std::vector<std::pair<double, Key>> near;
     for (Key k : order_) {
       const Cell& c = cells_[k];
-      if (useful(c)) near.push_back({progress(c.look), k});
+      if (useful(c) && c.chosen < kTries) near.push_back({progress(c.look), k});
     }
     const std::size_t top = std::min<std::size_t>(near.size(), 12);
     std::partial_sort(near.begin(), near.begin() + static_cast<long>(top), near.end(),

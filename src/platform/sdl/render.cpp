@@ -457,7 +457,8 @@ bool writeScreenshot(const Scene& scene, const std::string& assetsDir, const std
 }
 
 bool writeOverview(const Scene& scene, const std::string& assetsDir, const std::string& path, double minX, double minY,
-                   double maxX, double maxY, const std::vector<Mark>& marks, Console& console, std::string& error) {
+                   double maxX, double maxY, const std::string& backdrop, const std::vector<Mark>& marks,
+                   Console& console, std::string& error) {
   const double w = std::max(1.0, maxX - minX), h = std::max(1.0, maxY - minY);
   const double scale = std::min({2400 / w, 1600 / h, 1.0});
   Canvas c;
@@ -465,6 +466,17 @@ bool writeOverview(const Scene& scene, const std::string& assetsDir, const std::
   View v{minX, minY, scale, w, h};
   {
     TextureCache textures(c.renderer, assetsDir, console);
+    if (SDL_Texture* back = backdrop.empty() ? nullptr : textures.get(backdrop)) {
+      // Copies of the screen's backdrop size (590 by 384), rows from the bottom up.
+      const double bw = 590 * scale, bh = 384 * scale;
+      const double picW = w * scale, picH = h * scale;
+      SDL_SetTextureAlphaMod(back, 255);
+      for (double y = picH - bh; y > -bh; y -= bh)
+        for (double x = 0; x < picW; x += bw) {
+          SDL_FRect dst{static_cast<float>(x), static_cast<float>(y), static_cast<float>(bw), static_cast<float>(bh)};
+          SDL_RenderCopyF(c.renderer, back, nullptr, &dst);
+        }
+    }
     drawScene(c.renderer, textures, scene, v);
   }
   for (const Mark& m : marks) {
