@@ -286,10 +286,10 @@ class Search {
   /// Higher is nearer the goal.
   double progress(const Look& l) const {
     if (boss_) return -std::max(0.0, l.bossHealth) * 1000 - l.tick * 0.01;
-    // A hit is worth a little way: an enemy in the way may have to be worn down.
-    // Hunger left counts too: a frame of it is worth half a frame's run, so a
-    // slow way to a place ranks below a quick one.
-    return -l.distance + 10 * l.damage + 4 * l.energy;
+    // A hit is worth some way: an enemy in the way may have to be worn down.
+    // Hunger left counts too: a frame of it is worth a quarter of a frame's run,
+    // so a slow way to a place ranks below a quick one.
+    return -l.distance + 20 * l.damage + 2 * l.energy;
   }
   /// Within one cell, higher is the better way to have got there.
   static double worth(const Look& l) { return l.energy > 0 ? l.energy : -static_cast<double>(l.tick); }
