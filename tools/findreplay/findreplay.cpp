@@ -324,7 +324,8 @@ Plan Search::randomMoves(std::mt19937& rng, int lastDir) {
   static constexpr int kHolds[] = {1, 3, 6, 10, 15, 22};
   std::uniform_int_distribution<int> count(2, 10), lens(0, 5), holds(0, 5), dirs(-1, 1);
   std::uniform_real_distribution<double> u(0, 1);
-  const double onceOdds = boss_ ? 0.2 : 0.1, volleyOdds = boss_ ? 0.35 : 0.1;
+  // Hammers cost nothing, and most enemies in the way must go.
+  const double onceOdds = boss_ ? 0.2 : 0.1, volleyOdds = boss_ ? 0.5 : 0.4;
   Plan out(static_cast<std::size_t>(count(rng)));
   int dir = lastDir;
   for (Move& m : out) {
