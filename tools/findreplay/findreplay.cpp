@@ -43,7 +43,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kCellWidth = 32;
 constexpr int kCellHeight = 24;
-constexpr int kTries = 60;  // picks of a cell among the nearest before it counts as a dead end
+constexpr int kTries = 20;  // picks of a cell among the nearest before it counts as a dead end
 
 struct Options {
   int level = 0;
@@ -349,7 +349,7 @@ bool Search::pick(std::mt19937& rng, Plan& plan) {
   auto useful = [&](const Cell& c) { return bestTick_ < 0 || c.look.tick < bestTick_; };
   std::uniform_real_distribution<double> u(0, 1);
   std::vector<Key> pool;
-  if (u(rng) < 0.6) {
+  if (u(rng) < 0.5) {
     // The few cells nearest the goal that have not been tried to exhaustion: a
     // place from which every way on fails is left behind.
     std::vector<std::pair<double, Key>> near;
