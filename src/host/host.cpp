@@ -145,12 +145,16 @@ bool overview(Game& g, const std::string& assets, const std::string& path, Conso
   // The backdrops stand at the screen, so the picture gets its own behind the
   // whole level; the screen's widgets have no place in a picture of the level.
   const std::string backdrop = g.obj(g.backdrop1).image;
+  // The menu buttons are destroyed once a level starts: hide only what lives.
+  auto hide = [&g](NodeId id) {
+    if (g.scene.alive(id)) g.obj(id).visible = false;
+  };
   for (NodeId id : {g.backdrop1, g.backdrop2, g.energyBar.obj, g.leftButton, g.rightButton, g.jumpButton, g.throwButton,
                     g.pauseButton, g.resumeButton, g.controlButton, g.menuButton, g.playButton, g.moreGamesButton,
                     g.creditButton, g.backButton, g.worldTitle, g.titleBanner, g.menuBackdrop})
-    g.obj(id).visible = false;
-  for (NodeId id : g.worldButtons) g.obj(id).visible = false;
-  for (NodeId id : g.levelButtons) g.obj(id).visible = false;
+    hide(id);
+  for (NodeId id : g.worldButtons) hide(id);
+  for (NodeId id : g.levelButtons) hide(id);
   std::string error;
   if (!writeOverview(g.scene, assets, path, minX - 40, minY - 40, maxX + 40, maxY + 40, backdrop, marks, console,
                      error)) {
