@@ -144,7 +144,7 @@ Timeline compile(const Plan& plan) {
 /// What the search looks at after a move.
 struct Look {
   double x = 0, y = 0;    // the caveman in the level's own coordinates
-  double distance = 0;    // from the caveman to the cave
+  double distance = 0;    // to the cave: as the crow flies, then along the way
   double bossHealth = 0;  // slot 1's health on a boss level
   double energy = 0;      // frames of hunger left (0 when the bar is off)
   double damage = 0;      // hits taken by the enemies that can be killed
@@ -259,6 +259,77 @@ std::string replayText(const Plan& plan, long endTick, int n, const std::string&
   return out;
 }
 
+/// How far the cave is along the open space of the level: a flood through every
+/// 16-unit square that no ground block fills, from the cave outwards. It knows
+/// nothing of jumps or gravity, only where the walls are, so a cave behind a wall
+/// is far even when it is near as the crow flies.
+class Way {
+ public:
+  explicit Way(const LevelDescription& d) {
+    double left = d.cavePosition.x, right = left, top = d.cavePosition.y, bottom = top;
+    for (const Rect& b : d.groundLayout) {
+      if (b.w <= 0 || b.h <= 0) continue;
+      left = std::min(left, b.x - b.w / 2), right = std::max(right, b.x + b.w / 2);
+      top = std::min(top, b.y - b.h / 2), bottom = std::max(bottom, b.y + b.h / 2);
+    }
+    left -= 400, right += 400, top -= 400, bottom += 400;
+    x0_ = left, y0_ = top;
+    w_ = static_cast<int>((right - left) / kSquare) + 1;
+    h_ = static_cast<int>((bottom - top) / kSquare) + 1;
+    if (static_cast<double>(w_) * h_ > 4e6) return;  // too large to be worth it: as the crow flies
+    std::vector<char> open(static_cast<std::size_t>(w_) * h_, 1);
+    for (const Rect& b : d.groundLayout) {
+      if (b.w <= 0 || b.h <= 0) continue;
+      // A square counts as wall when its middle lies in the block, less a margin
+      // the caveman's half width would not fit through anyway.
+      const int i0 = std::max(0, static_cast<int>(std::ceil((b.x - b.w / 2 + 4 - x0_) / kSquare - 0.5)));
+      const int i1 = std::min(w_ - 1, static_cast<int>(std::floor((b.x + b.w / 2 - 4 - x0_) / kSquare - 0.5)));
+      const int j0 = std::max(0, static_cast<int>(std::ceil((b.y - b.h / 2 + 4 - y0_) / kSquare - 0.5)));
+      const int j1 = std::min(h_ - 1, static_cast<int>(std::floor((b.y + b.h / 2 - 4 - y0_) / kSquare - 0.5)));
+      for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i) open[static_cast<std::size_t>(j) * w_ + i] = 0;
+    }
+    dist_.assign(open.size(), -1);
+    int ci = 0, cj = 0;
+    if (!square(d.cavePosition.x, d.cavePosition.y, ci, cj)) return;
+    // Breadth first over the eight neighbours: steps of one square, diagonals
+    // counted as one too, which is near enough for a guide.
+    std::vector<int> queue = {cj * w_ + ci};
+    dist_[queue[0]] = 0;
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+      const int at = queue[q], i = at % w_, j = at / w_;
+      for (int dj = -1; dj <= 1; ++dj)
+        for (int di = -1; di <= 1; ++di) {
+          const int ni = i + di, nj = j + dj;
+          if (ni < 0 || nj < 0 || ni >= w_ || nj >= h_) continue;
+          const int n = nj * w_ + ni;
+          if (!open[n] || dist_[n] >= 0) continue;
+          dist_[n] = dist_[at] + 1;
+          queue.push_back(n);
+        }
+    }
+  }
+
+  /// Units along the way from (x, y) to the cave; `crow` where the flood did not reach.
+  double from(double x, double y, double crow) const {
+    int i = 0, j = 0;
+    if (dist_.empty() || !square(x, y, i, j)) return crow;
+    const int d = dist_[static_cast<std::size_t>(j) * w_ + i];
+    return d < 0 ? crow : std::max(crow, d * kSquare);
+  }
+
+ private:
+  static constexpr double kSquare = 16;
+  bool square(double x, double y, int& i, int& j) const {
+    i = static_cast<int>(std::floor((x - x0_) / kSquare));
+    j = static_cast<int>(std::floor((y - y0_) / kSquare));
+    return i >= 0 && j >= 0 && i < w_ && j < h_;
+  }
+  double x0_ = 0, y0_ = 0;
+  int w_ = 0, h_ = 0;
+  std::vector<int> dist_;
+};
+
 struct Cell {
   Plan plan;
   Look look;
@@ -267,7 +338,7 @@ struct Cell {
 
 class Search {
  public:
-  Search(const Options& o, const LevelDescription& d) : o_(o), d_(d), boss_(bossLevel(o.level)) {}
+  Search(const Options& o, const LevelDescription& d) : o_(o), d_(d), boss_(bossLevel(o.level)), way_(d) {}
 
   int run();
 
@@ -306,6 +377,7 @@ class Search {
   const Options& o_;
   const LevelDescription& d_;
   bool boss_;
+  Way way_;
   std::mutex m_;
   std::unordered_map<Key, Cell> cells_;
   std::vector<Key> order_;  // keys in the order they were found, for picking
@@ -380,7 +452,9 @@ bool Search::pick(std::mt19937& rng, Plan& plan) {
 void Search::file(const Plan& full, const RunResult& r) {
   std::lock_guard<std::mutex> lock(m_);
   ++runs_;
-  for (const auto& [len, l] : r.reached) {
+  for (const auto& [len, seen] : r.reached) {
+    Look l = seen;
+    l.distance = way_.from(l.x, l.y, l.distance);
     const Key k = keyOf(l);
     auto it = cells_.find(k);
     if (it == cells_.end()) {
@@ -510,6 +584,7 @@ int Search::run() {
     Sim sim(d_, o_.level);
     sim.tick({});
     Look l = sim.look();
+    l.distance = way_.from(l.x, l.y, l.distance);
     cells_[keyOf(l)] = Cell{{}, l, 0};
     order_.push_back(keyOf(l));
     nearest_ = boss_ ? l.bossHealth : l.distance;
