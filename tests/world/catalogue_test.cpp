@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/harness.h"
 #include "world/level_file.h"
 
 namespace hs::test {
@@ -680,6 +681,31 @@ TEST_P(Drops, VerticalLevelsHaveNoBottomlessDrop) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, Drops, ::testing::ValuesIn(rowsWhere([](const Row& r) { return r.vscroll == 1; })),
                          levelName);
+
+// Played, not read: level 25's gate, brought onto the first screen, keeps its
+// place and its facing from frame to frame (a walker that cannot step would
+// turn, and mirror its flames, on every frame).
+TEST(LevelTwentyFive, TheGateStandsStillWithoutFlickering) {
+  LevelDescription d = readShipped(25);
+  ASSERT_TRUE(d.enemySlots[1].placement);
+  Rect& gate = *d.enemySlots[1].placement;
+  gate.x = 400;
+  gate.y = 150;
+  Harness h;
+  h.start();
+  h.setLevel(25, d);
+  h.enterLevel(25);
+  h.tick();
+  const Node& n = h.obj(h.g().enemies[1].obj);
+  const Node& cave = h.obj(h.g().caveExit);  // the world scrolls: measure against it
+  const double x = n.x - cave.x, y = n.y - cave.y, facing = n.xScale;
+  for (int t = 0; t < 10; ++t) {
+    h.tick();
+    EXPECT_EQ(n.xScale, facing) << "the gate turned at frame " << t;
+    EXPECT_NEAR(n.x - cave.x, x, 1e-6);
+    EXPECT_NEAR(n.y - cave.y, y, 1e-6);
+  }
+}
 
 }  // namespace
 }  // namespace hs::test
