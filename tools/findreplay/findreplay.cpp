@@ -1,14 +1,15 @@
 // findreplay: finds a play-through of one level by playing the headless game.
 //
-// The search is an archive of places: the level is cut into cells of the
-// caveman's position in the world (and, on a boss level, the boss's health), and
-// for every cell the archive keeps the best plan that reached it (most energy
-// left, else fewest ticks). Each run picks a cell, leaning to those nearest the
-// goal and least tried, plays its plan again from a fresh game (a game cannot be
-// copied, so a checkpoint is the input that leads to it) and goes on with a few
-// random moves, filing every new cell it reaches. The first plan that completes
-// the level is written at once; the rest of the time goes to shorter ones, and
-// then every move that can go is dropped.
+// The search is an archive of places: a cell of the caveman's position in the
+// world, whether he stands, and the hits dealt (on a boss level, the boss's
+// health). For every cell the archive keeps the best plan that reached it (most
+// hunger left, else fewest ticks). Each run picks a cell, leaning to those least
+// tried and nearest the goal (along the open space of the level, round its
+// walls), plays its plan again from a fresh game (a game cannot be copied, so a
+// checkpoint is the input that leads to it) and goes on with a few random moves,
+// filing every cell it reaches. The first plan that completes the level is
+// written at once; the rest of the time goes to shorter ones, and then every
+// move that can go is dropped.
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
