@@ -472,7 +472,8 @@ void Search::file(const Plan& full, const RunResult& r) {
     bestTick_ = r.wonAt;
     best_.assign(full.begin(), full.begin() + static_cast<long>(r.wonMoves));
     if (firstFound_ < 0) firstFound_ = elapsed();
-    std::fprintf(stderr, "\nfound: level %d completed at tick %ld after %.1f s\n", o_.level, r.wonAt, elapsed());
+    std::fprintf(stderr, "%sfound: level %d completed at tick %ld after %.1f s\n", isatty(2) ? "\n" : "", o_.level,
+                 r.wonAt, elapsed());
     write("searched " + std::to_string(static_cast<long>(elapsed())) + " s");
   }
 }
