@@ -468,7 +468,7 @@ bool writeOverview(const Scene& scene, const std::string& assetsDir, const std::
   if (!big.open(std::max(1, static_cast<int>(w * full)), std::max(1, static_cast<int>(h * full)), error)) return false;
   {
     TextureCache textures(big.renderer, assetsDir, console);
-    if (SDL_Texture* back = backdrop.empty() ? nullptr : textures.get(backdrop)) {
+    if (SDL_Texture* back = backdrop.empty() ? nullptr : textures.get(backdrop).texture) {
       // Copies of the screen's backdrop size (590 by 384), rows from the bottom up.
       const double bw = 590 * full, bh = 384 * full, picW = w * full, picH = h * full;
       SDL_SetTextureAlphaMod(back, 255);
