@@ -126,6 +126,20 @@ case "${1:-play}" in
     export XDG_CONFIG_HOME
     echo "== release tests"
     ctest --preset release -j"$JOBS"
+    echo "== replay finder: a fixture level and level 8 (the quickest real one), each found replay played by the game"
+    found=$(mktemp -d)
+    mkdir -p "$found/assets/levels"
+    for f in build/assets/*; do [ "${f##*/}" = levels ] || ln -s "$PWD/$f" "$found/assets/"; done
+    for spec in 1:tools/findreplay/fixture.tmj 8:levels/level08.tmj; do
+      n=${spec%%:*} file=${spec#*:}
+      cp "$file" "$found/assets/levels/$(printf level%02d.tmj "$n")"
+      ./build/findreplay "$file" --level "$n" --time-limit 300 -o "$found/level$n.replay"
+      state=$(./build/hammerstone --headless --print-state --level "$n" --replay "$found/level$n.replay" \
+        --assets "$found/assets" --save-dir "$found/save$n" 2>/dev/null)
+      grep -q "\"maxlevel\":$((n + 1))" <<<"$state" || { echo "the replay found for $file does not complete it: $state"; exit 1; }
+      echo "$file: the found replay completes the level in the game ($(tail -1 "$found/level$n.replay"))"
+    done
+    rm -rf "$found"
     echo "== the game in a real window (Xvfb): mouse taps through the menus into level 1 and out, then the close button"
     xvfb-run -a -s "-screen 0 1024x768x24" env SDL_AUDIODRIVER=dummy bash -c '
       ./build/hammerstone --save-dir "$(mktemp -d)" --print-state >build/window-state.txt 2>/dev/null & pid=$!

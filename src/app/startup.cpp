@@ -190,4 +190,15 @@ void startUp(Game& g) {
   attachTapHandlers(g);
 }
 
+void startLevelDirectly(Game& g, int n) {
+  removeTitleScreen(g);
+  removeWorldScreen(g);
+  g.scene.setImage(g.worldTitle, "images/world" + std::to_string((n - 1) / 10 + 1) + "title.png");
+  removeLevelScreen(g);
+  clearscreenmain(g);
+  g.gameState = kPlaying;
+  g.levelRunning = 0;
+  g.currentLevel = n;
+}
+
 }  // namespace hs

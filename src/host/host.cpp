@@ -115,18 +115,6 @@ class QuietStore : public Store {
   std::map<std::string, double> unsaved_;
 };
 
-/// Starts level n as if its level button had been tapped, from the title.
-void startLevelDirectly(Game& g, int n) {
-  removeTitleScreen(g);
-  removeWorldScreen(g);
-  g.scene.setImage(g.worldTitle, "images/world" + std::to_string((n - 1) / 10 + 1) + "title.png");
-  removeLevelScreen(g);
-  clearscreenmain(g);
-  g.gameState = kPlaying;
-  g.levelRunning = 0;
-  g.currentLevel = n;
-}
-
 bool overview(Game& g, const std::string& assets, const std::string& path, Console& console) {
   levelLoad1function(g);
   double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
@@ -154,10 +142,22 @@ bool overview(Game& g, const std::string& assets, const std::string& path, Conso
     console.print("level " + std::to_string(g.currentLevel) + " has nothing to draw");
     return false;
   }
-  // The backdrops stand at the screen: leave them out of the picture.
-  g.obj(g.backdrop1).visible = g.obj(g.backdrop2).visible = false;
+  // The backdrops stand at the screen, so the picture gets its own behind the
+  // whole level; the screen's widgets have no place in a picture of the level.
+  const std::string backdrop = g.obj(g.backdrop1).image;
+  // The menu buttons are destroyed once a level starts: hide only what lives.
+  auto hide = [&g](NodeId id) {
+    if (g.scene.alive(id)) g.obj(id).visible = false;
+  };
+  for (NodeId id : {g.backdrop1, g.backdrop2, g.energyBar.obj, g.leftButton, g.rightButton, g.jumpButton, g.throwButton,
+                    g.pauseButton, g.resumeButton, g.controlButton, g.menuButton, g.playButton, g.moreGamesButton,
+                    g.creditButton, g.backButton, g.worldTitle, g.titleBanner, g.menuBackdrop})
+    hide(id);
+  for (NodeId id : g.worldButtons) hide(id);
+  for (NodeId id : g.levelButtons) hide(id);
   std::string error;
-  if (!writeOverview(g.scene, assets, path, minX - 40, minY - 40, maxX + 40, maxY + 40, marks, console, error)) {
+  if (!writeOverview(g.scene, assets, path, minX - 40, minY - 40, maxX + 40, maxY + 40, backdrop, marks, console,
+                     error)) {
     console.print(error);
     return false;
   }
@@ -224,7 +224,9 @@ int runMain(int argc, const char* const* argv) {
 
   std::unique_ptr<SdlApp> app;
   std::unique_ptr<Audio> device;
-  if (!o.headless) {
+  // An overview is a picture: no window, no sound device.
+  const bool headless = o.headless || !o.overview.empty();
+  if (!headless) {
     app = std::make_unique<SdlApp>(console);
     std::string error;
     WindowChoice remembered;

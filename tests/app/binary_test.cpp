@@ -16,9 +16,9 @@ struct Outcome {
   std::string out;  // stdout and stderr
 };
 
-Outcome run(const std::string& args) {
+Outcome run(const std::string& args, const std::string& env = "") {
   Outcome r;
-  std::string cmd = std::string(HS_BINARY) + " " + args + " 2>&1";
+  std::string cmd = env + std::string(HS_BINARY) + " " + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   std::array<char, 4096> buf;
   while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
@@ -116,3 +116,21 @@ TEST(Binary, StateLineCountsTheEnemiesALevelPlaces) {
 }
 
 }  // namespace
+
+// An overview is a picture of the level, nothing more: with neither a display nor
+// a sound device to be had it still draws, where a window or the mixer would fail.
+TEST(Binary, OverviewOpensNoWindowNorSoundDevice) {
+  TempDir saves("overview");
+  fs::path png = saves.path / "level10.png";
+  Outcome r = run("--level 10 --overview " + png.string() + " --save-dir " + saves.path.string() + " " + kAssets,
+                  "SDL_VIDEODRIVER=nosuchdriver SDL_AUDIODRIVER=nosuchdriver ");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("window"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("audio"), std::string::npos) << r.out;
+  std::ifstream in(png, std::ios::binary);
+  std::array<unsigned char, 4> head{};
+  in.read(reinterpret_cast<char*>(head.data()), head.size());
+  EXPECT_EQ(head[1], 'P');
+  EXPECT_EQ(head[2], 'N');
+  EXPECT_EQ(head[3], 'G');
+}

@@ -457,15 +457,35 @@ bool writeScreenshot(const Scene& scene, const std::string& assetsDir, const std
 }
 
 bool writeOverview(const Scene& scene, const std::string& assetsDir, const std::string& path, double minX, double minY,
-                   double maxX, double maxY, const std::vector<Mark>& marks, Console& console, std::string& error) {
+                   double maxX, double maxY, const std::string& backdrop, const std::vector<Mark>& marks,
+                   Console& console, std::string& error) {
   const double w = std::max(1.0, maxX - minX), h = std::max(1.0, maxY - minY);
   const double scale = std::min({2400 / w, 1600 / h, 1.0});
+  // Drawn at full size and then shrunk: tiled fills drawn small leave seams
+  // between their copies. A very large level is drawn at half size or less.
+  const double full = std::min(1.0, std::sqrt(60e6 / (w * h)));
+  Canvas big;
+  if (!big.open(std::max(1, static_cast<int>(w * full)), std::max(1, static_cast<int>(h * full)), error)) return false;
+  {
+    TextureCache textures(big.renderer, assetsDir, console);
+    if (SDL_Texture* back = backdrop.empty() ? nullptr : textures.get(backdrop).texture) {
+      // Copies of the screen's backdrop size (590 by 384), rows from the bottom up.
+      const double bw = 590 * full, bh = 384 * full, picW = w * full, picH = h * full;
+      SDL_SetTextureAlphaMod(back, 255);
+      for (double y = picH - bh; y > -bh; y -= bh)
+        for (double x = 0; x < picW; x += bw) {
+          SDL_FRect dst{static_cast<float>(x), static_cast<float>(y), static_cast<float>(bw), static_cast<float>(bh)};
+          SDL_RenderCopyF(big.renderer, back, nullptr, &dst);
+        }
+    }
+    drawScene(big.renderer, textures, scene, View{minX, minY, full, w, h});
+  }
+  SDL_RenderPresent(big.renderer);
   Canvas c;
   if (!c.open(std::max(1, static_cast<int>(w * scale)), std::max(1, static_cast<int>(h * scale)), error)) return false;
-  View v{minX, minY, scale, w, h};
-  {
-    TextureCache textures(c.renderer, assetsDir, console);
-    drawScene(c.renderer, textures, scene, v);
+  if (SDL_SoftStretchLinear(big.surface, nullptr, c.surface, nullptr) != 0) {
+    error = std::string("cannot shrink the overview: ") + SDL_GetError();
+    return false;
   }
   for (const Mark& m : marks) {
     SDL_FRect box{static_cast<float>((m.x - m.w / 2 - minX) * scale),

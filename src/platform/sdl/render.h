@@ -89,7 +89,10 @@ struct Mark {
   double x, y, w, h;
   SDL_Color colour;
 };
+/// The backdrop image (empty: none) is laid behind the whole area, a copy for
+/// every screen height, side by side.
 bool writeOverview(const Scene& scene, const std::string& assetsDir, const std::string& path, double minX, double minY,
-                   double maxX, double maxY, const std::vector<Mark>& marks, Console& console, std::string& error);
+                   double maxX, double maxY, const std::string& backdrop, const std::vector<Mark>& marks,
+                   Console& console, std::string& error);
 
 }  // namespace hs

@@ -1,0 +1,723 @@
+// findreplay: finds a play-through of one level by playing the headless game.
+//
+// The search is an archive of places: a cell of the caveman's position in the
+// world, whether he stands, and the hits dealt (on a boss level, the boss's
+// health). For every cell the archive keeps the best plan that reached it (most
+// hunger left, else fewest ticks). Each run picks a cell, leaning to those least
+// tried and nearest the goal (along the open space of the level, round its
+// walls), plays its plan again from a fresh game (a game cannot be copied, so a
+// checkpoint is the input that leads to it) and goes on with a few random moves,
+// filing every cell it reaches. The first plan that completes the level is
+// written at once; the rest of the time goes to shorter ones, and then every
+// move that can go is dropped.
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "app/replay.h"
+#include "app/runtime.h"
+#include "app/startup.h"
+#include "game/game.h"
+#include "world/level_file.h"
+
+namespace hs {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kCellWidth = 32;
+constexpr int kCellHeight = 24;
+constexpr int kTries = 20;  // picks of a cell among the nearest before it counts as a dead end
+
+struct Options {
+  int level = 0;
+  std::string levelFile;  // empty: assets/levels/levelNN.tmj
+  std::string assets;
+  std::string out;
+  int jobs = 0;
+  double timeLimit = 900;
+  double polish = -1;  // -1: half the time the first find took, at least 5 s
+  long maxTicks = 9000;
+  unsigned seed = 1;
+};
+
+const char* kUsage =
+    "usage: findreplay LEVEL [options]\n"
+    "  LEVEL            a level number 1..30 (read from ASSETS/levels/levelNN.tmj)\n"
+    "                   or the path of a .tmj file (its number from its name, or --level)\n"
+    "  -o FILE          where to write the replay (default levelNN.replay)\n"
+    "  --assets DIR     the game's assets (default: assets beside this program)\n"
+    "  --level N        the level number a .tmj file is played as\n"
+    "  --jobs N         threads (default: every core this process may use)\n"
+    "  --time-limit S   give up after S seconds (default 900)\n"
+    "  --polish S       after the first find, look S seconds for a shorter one\n"
+    "                   (default half the time the first find took, at least 5)\n"
+    "  --max-ticks N    longest play-through tried (default 9000, 5 minutes)\n"
+    "  --seed N         seed of the random moves (default 1)\n";
+
+std::string exeDir() {
+  char buf[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return ".";
+  std::string p(buf, static_cast<std::size_t>(n));
+  auto slash = p.rfind('/');
+  return slash == std::string::npos ? "." : p.substr(0, slash);
+}
+
+int coresAvailable() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+class QuietConsole : public Console {
+ public:
+  void print(const std::string&) override {}
+};
+
+bool bossLevel(int n) { return n == 5 || n == 10 || n == 23 || n == 29; }
+
+/// One move of the plan: run one way (or stand) for `len` ticks, maybe throwing
+/// (once at its start, or a volley all through it), maybe jumping at its start
+/// and letting go after `hold` ticks.
+struct Move {
+  std::int8_t dir = 0;  // -1 left, 0 none, 1 right
+  std::uint8_t hold = 0;
+  std::uint8_t thr = 0;  // 0 none, 1 one hammer, 2 a volley
+  std::uint8_t len = 1;
+};
+using Plan = std::vector<Move>;
+
+/// The key presses of a plan, and the tick each move ends on. The level loads on
+/// tick 1 and releases every control, so the first move starts on tick 2.
+struct Timeline {
+  std::vector<ReplayEvent> events;
+  std::vector<long> moveEnd;
+};
+
+Timeline compile(const Plan& plan) {
+  Timeline t;
+  long tick = 2;
+  int held = 0;
+  auto key = [&](long at, const char* phase, const char* name) {
+    t.events.push_back({at, InputEvent::keyEvent(name, phase)});
+  };
+  auto dirKey = [](int d) { return d < 0 ? "left" : "right"; };
+  for (const Move& m : plan) {
+    if (m.dir != held) {
+      if (held != 0) key(tick, "up", dirKey(held));
+      if (m.dir != 0) key(tick, "down", dirKey(m.dir));
+      held = m.dir;
+    }
+    if (m.hold) key(tick, "down", "buttonZ");
+    // A press throws one hammer; a volley presses again every other tick.
+    for (long at = tick; m.thr && at + 1 < tick + m.len; at += 2) {
+      key(at, "down", "buttonX");
+      key(at + 1, "up", "buttonX");
+      if (m.thr == 1) break;
+    }
+    if (m.hold) key(tick + m.hold, "up", "buttonZ");
+    tick += m.len;
+    t.moveEnd.push_back(tick - 1);
+  }
+  std::stable_sort(t.events.begin(), t.events.end(),
+                   [](const ReplayEvent& a, const ReplayEvent& b) { return a.tick < b.tick; });
+  return t;
+}
+
+/// What the search looks at after a move.
+struct Look {
+  double x = 0, y = 0;    // the caveman in the level's own coordinates
+  double distance = 0;    // to the cave: as the crow flies, then along the way
+  double bossHealth = 0;  // slot 1's health on a boss level
+  double energy = 0;      // frames of hunger left (0 when the bar is off)
+  double damage = 0;      // hits taken by the enemies that can be killed
+  bool standing = false;  // not rising or falling: a safe place to go on from
+  long tick = 0;
+};
+
+/// A fresh game on the headless platform, entered into the level the way
+/// --level does, so that what it plays is what the game plays.
+class Sim {
+ public:
+  Sim(const LevelDescription& d, int n) : level_(n), cave0_(d.cavePosition) {
+    for (std::size_t k = 0; k < d.enemySlots.size(); ++k) {
+      const EnemySlot& e = d.enemySlots[k];
+      // Hazards of 1000 and more are not worth the hammers.
+      health0_[k] = e.placement && e.health > 0 && e.health < 1000 ? e.health : 0;
+    }
+    Services s{scene_, physics_, audio_, store_, ads_, console_, Settings{}, Host{}};
+    game_ = std::make_unique<Game>(std::move(s));
+    game_->levels[n] = d;
+    game_->levelReady[n] = true;
+    startUp(*game_);
+    startLevelDirectly(*game_, n);
+    runner_ = std::make_unique<Runner>(*game_);
+  }
+
+  enum class Step { Alive, Dead, Won };
+
+  /// One tick: its events and the frame, then (unless the frame ended the run)
+  /// the physics step.
+  Step tick(const std::vector<InputEvent>& events) {
+    Game& g = *game_;
+    runner_->frame(events);
+    if (g.gameState == kStageComplete) return Step::Won;
+    if (g.player.health < 1 || g.levelRunning == 0 || g.obj(g.player.obj).y > 500) return Step::Dead;
+    runner_->physics();
+    return Step::Alive;
+  }
+
+  Look look() {
+    Game& g = *game_;
+    const Node& man = g.obj(g.player.obj);
+    const Node& cave = g.obj(g.caveExit);
+    Look l;
+    l.x = man.x - (cave.x - cave0_.x);
+    l.y = man.y - (cave.y - cave0_.y);
+    l.distance = std::hypot(man.x - cave.x, man.y - cave.y);
+    if (bossLevel(level_)) l.bossHealth = g.enemies[0].health;
+    if (g.energyBar.on) l.energy = g.energyBar.health * 51.0 + g.energyBar.timer;
+    for (std::size_t k = 0; k < g.enemies.size(); ++k)
+      if (health0_[k] > 0) l.damage += health0_[k] - std::max(0.0, g.enemies[k].health);
+    l.standing = std::abs(g.physics.velocity(g.player.obj).y) < 1;
+    l.tick = g.tick;
+    return l;
+  }
+
+ private:
+  int level_;
+  Point cave0_;
+  std::array<double, kEnemySlots> health0_{};
+  Scene scene_;
+  PhysicsWorld physics_{scene_};
+  SilentAudio audio_;
+  MemoryStore store_;
+  StandInAdService ads_;
+  QuietConsole console_;
+  std::unique_ptr<Game> game_;
+  std::unique_ptr<Runner> runner_;
+};
+
+struct RunResult {
+  std::vector<std::pair<std::size_t, Look>> reached;  // plan length, what it saw
+  long wonAt = -1;                                    // tick the level was completed
+  std::size_t wonMoves = 0;
+};
+
+/// Plays the plan from a fresh game; looks after every move from `from` on.
+RunResult play(const LevelDescription& d, int n, const Plan& plan, std::size_t from, long maxTicks) {
+  RunResult r;
+  Sim sim(d, n);
+  Timeline t = compile(plan);
+  std::size_t next = 0, move = 0;
+  std::vector<InputEvent> due;
+  const long last = t.moveEnd.empty() ? 1 : std::min(t.moveEnd.back(), maxTicks);
+  for (long tick = 1; tick <= last; ++tick) {
+    due.clear();
+    while (next < t.events.size() && t.events[next].tick <= tick) due.push_back(t.events[next++].event);
+    Sim::Step s = sim.tick(due);
+    if (s == Sim::Step::Won) {
+      r.wonAt = tick;
+      while (move < t.moveEnd.size() && t.moveEnd[move] < tick) ++move;
+      r.wonMoves = move + 1;
+      return r;
+    }
+    if (s == Sim::Step::Dead) return r;
+    while (move < t.moveEnd.size() && t.moveEnd[move] == tick) {
+      ++move;
+      if (move >= from) r.reached.push_back({move, sim.look()});
+    }
+  }
+  return r;
+}
+
+std::string replayText(const Plan& plan, long endTick, int n, const std::string& how) {
+  Timeline t = compile(plan);
+  std::string out = "# Level " + std::to_string(n) + " " +
+                    (bossLevel(n) ? "won against the boss" : "played to the cave") + " by tools/findreplay (" + how +
+                    ")\n";
+  for (const ReplayEvent& e : t.events)
+    if (e.tick <= endTick) out += replayLine(e.tick, e.event) + "\n";
+  out += std::to_string(endTick) + " end\n";
+  return out;
+}
+
+/// How far the cave is along the open space of the level: a flood through every
+/// 16-unit square that no ground block fills, from the cave outwards. It knows
+/// nothing of jumps or gravity, only where the walls are, so a cave behind a wall
+/// is far even when it is near as the crow flies.
+class Way {
+ public:
+  explicit Way(const LevelDescription& d) {
+    double left = d.cavePosition.x, right = left, top = d.cavePosition.y, bottom = top;
+    for (const Rect& b : d.groundLayout) {
+      if (b.w <= 0 || b.h <= 0) continue;
+      left = std::min(left, b.x - b.w / 2), right = std::max(right, b.x + b.w / 2);
+      top = std::min(top, b.y - b.h / 2), bottom = std::max(bottom, b.y + b.h / 2);
+    }
+    left -= 400, right += 400, top -= 400, bottom += 400;
+    x0_ = left, y0_ = top;
+    w_ = static_cast<int>((right - left) / kSquare) + 1;
+    h_ = static_cast<int>((bottom - top) / kSquare) + 1;
+    if (static_cast<double>(w_) * h_ > 4e6) return;  // too large to be worth it: as the crow flies
+    std::vector<char> open(static_cast<std::size_t>(w_) * h_, 1);
+    for (const Rect& b : d.groundLayout) {
+      if (b.w <= 0 || b.h <= 0) continue;
+      // A square counts as wall when its middle lies in the block, less a margin
+      // the caveman's half width would not fit through anyway.
+      const int i0 = std::max(0, static_cast<int>(std::ceil((b.x - b.w / 2 + 4 - x0_) / kSquare - 0.5)));
+      const int i1 = std::min(w_ - 1, static_cast<int>(std::floor((b.x + b.w / 2 - 4 - x0_) / kSquare - 0.5)));
+      const int j0 = std::max(0, static_cast<int>(std::ceil((b.y - b.h / 2 + 4 - y0_) / kSquare - 0.5)));
+      const int j1 = std::min(h_ - 1, static_cast<int>(std::floor((b.y + b.h / 2 - 4 - y0_) / kSquare - 0.5)));
+      for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i) open[static_cast<std::size_t>(j) * w_ + i] = 0;
+    }
+    dist_.assign(open.size(), -1);
+    int ci = 0, cj = 0;
+    if (!square(d.cavePosition.x, d.cavePosition.y, ci, cj)) return;
+    // Breadth first over the eight neighbours: steps of one square, diagonals
+    // counted as one too, which is near enough for a guide.
+    std::vector<int> queue = {cj * w_ + ci};
+    dist_[queue[0]] = 0;
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+      const int at = queue[q], i = at % w_, j = at / w_;
+      for (int dj = -1; dj <= 1; ++dj)
+        for (int di = -1; di <= 1; ++di) {
+          const int ni = i + di, nj = j + dj;
+          if (ni < 0 || nj < 0 || ni >= w_ || nj >= h_) continue;
+          const int n = nj * w_ + ni;
+          if (!open[n] || dist_[n] >= 0) continue;
+          dist_[n] = dist_[at] + 1;
+          queue.push_back(n);
+        }
+    }
+  }
+
+  /// Units along the way from (x, y) to the cave; `crow` where the flood did not reach.
+  double from(double x, double y, double crow) const {
+    int i = 0, j = 0;
+    if (dist_.empty() || !square(x, y, i, j)) return crow;
+    const int d = dist_[static_cast<std::size_t>(j) * w_ + i];
+    return d < 0 ? crow : std::max(crow, d * kSquare);
+  }
+
+ private:
+  static constexpr double kSquare = 16;
+  bool square(double x, double y, int& i, int& j) const {
+    i = static_cast<int>(std::floor((x - x0_) / kSquare));
+    j = static_cast<int>(std::floor((y - y0_) / kSquare));
+    return i >= 0 && j >= 0 && i < w_ && j < h_;
+  }
+  double x0_ = 0, y0_ = 0;
+  int w_ = 0, h_ = 0;
+  std::vector<int> dist_;
+};
+
+struct Cell {
+  Plan plan;
+  Look look;
+  int chosen = 0;
+};
+
+class Search {
+ public:
+  Search(const Options& o, const LevelDescription& d) : o_(o), d_(d), boss_(bossLevel(o.level)), way_(d) {}
+
+  int run();
+
+ private:
+  using Key = std::uint64_t;
+
+  Key keyOf(const Look& l) const {
+    const auto cx = static_cast<std::int64_t>(std::floor(l.x / kCellWidth)) & 0xFFFFF;
+    const auto cy = static_cast<std::int64_t>(std::floor(l.y / kCellHeight)) & 0xFFFFF;
+    // The boss's health, or the hits dealt to the enemies in the way.
+    const double hits = boss_ ? std::max(0.0, std::ceil(l.bossHealth)) : std::min(4095.0, std::round(l.damage));
+    const auto hp = static_cast<std::int64_t>(hits) & 0xFFFF;
+    return (static_cast<Key>(l.standing) << 56) | (static_cast<Key>(hp) << 40) | (static_cast<Key>(cy) << 20) |
+           static_cast<Key>(cx);
+  }
+  /// Higher is nearer the goal.
+  double progress(const Look& l) const {
+    if (boss_) return -std::max(0.0, l.bossHealth) * 1000 - l.tick * 0.01;
+    // A hit is worth some way: an enemy in the way may have to be worn down.
+    // Hunger left counts too: a frame of it is worth a quarter of a frame's run,
+    // so a slow way to a place ranks below a quick one.
+    return -l.distance + 20 * l.damage + 2 * l.energy;
+  }
+  /// Within one cell, higher is the better way to have got there.
+  static double worth(const Look& l) { return l.energy > 0 ? l.energy : -static_cast<double>(l.tick); }
+
+  void worker(unsigned seed);
+  Plan randomMoves(std::mt19937& rng, int lastDir);
+  bool pick(std::mt19937& rng, Plan& plan);
+  void file(const Plan& full, const RunResult& r);
+  void prune();
+  bool write(const std::string& how);
+  void progressLine(bool final);
+  double elapsed() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
+
+  const Options& o_;
+  const LevelDescription& d_;
+  bool boss_;
+  Way way_;
+  std::mutex m_;
+  std::unordered_map<Key, Cell> cells_;
+  std::vector<Key> order_;  // keys in the order they were found, for picking
+  Plan best_;
+  std::atomic<long> bestTick_{-1};
+  double firstFound_ = -1;
+  double nearest_ = 1e18;
+  Look nearestLook_;
+  std::atomic<long> runs_{0};
+  std::atomic<bool> stop_{false};
+  Clock::time_point start_ = Clock::now();
+};
+
+Plan Search::randomMoves(std::mt19937& rng, int lastDir) {
+  static constexpr int kLens[] = {2, 4, 6, 10, 15, 24};
+  static constexpr int kHolds[] = {1, 3, 6, 10, 15, 22};
+  std::uniform_int_distribution<int> count(2, 10), lens(0, 5), holds(0, 5), dirs(-1, 1);
+  std::uniform_real_distribution<double> u(0, 1);
+  // Hammers cost nothing, and most enemies in the way must go.
+  const double onceOdds = boss_ ? 0.2 : 0.1, volleyOdds = boss_ ? 0.5 : 0.4;
+  Plan out(static_cast<std::size_t>(count(rng)));
+  int dir = lastDir;
+  for (Move& m : out) {
+    if (u(rng) < 0.45) dir = dirs(rng);
+    m.dir = static_cast<std::int8_t>(dir);
+    int len = kLens[lens(rng)];
+    if (u(rng) < 0.4) {
+      m.hold = static_cast<std::uint8_t>(kHolds[holds(rng)]);
+      len = std::max(len, m.hold + 1);
+    }
+    const double t = u(rng);
+    m.thr = t < volleyOdds ? 2 : t < volleyOdds + onceOdds ? 1 : 0;
+    m.len = static_cast<std::uint8_t>(std::max(len, 2));
+  }
+  return out;
+}
+
+bool Search::pick(std::mt19937& rng, Plan& plan) {
+  std::lock_guard<std::mutex> lock(m_);
+  // While polishing, a cell no sooner than the best find leads nowhere new.
+  auto useful = [&](const Cell& c) { return bestTick_ < 0 || c.look.tick < bestTick_; };
+  std::uniform_real_distribution<double> u(0, 1);
+  std::vector<Key> pool;
+  if (u(rng) < 0.5) {
+    // The few cells nearest the goal that have not been tried to exhaustion: a
+    // place from which every way on fails is left behind.
+    std::vector<std::pair<double, Key>> near;
+    for (Key k : order_) {
+      const Cell& c = cells_[k];
+      if (useful(c) && c.chosen < kTries) near.push_back({progress(c.look), k});
+    }
+    const std::size_t top = std::min<std::size_t>(near.size(), 12);
+    std::partial_sort(near.begin(), near.begin() + static_cast<long>(top), near.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t i = 0; i < top; ++i) pool.push_back(near[i].second);
+  } else {
+    for (Key k : order_)
+      if (useful(cells_[k])) pool.push_back(k);
+  }
+  if (pool.empty()) return false;
+  // The less a cell has been tried, the likelier it is picked.
+  std::vector<double> w;
+  w.reserve(pool.size());
+  for (Key k : pool) w.push_back(1.0 / std::sqrt(1.0 + cells_[k].chosen));
+  std::discrete_distribution<std::size_t> which(w.begin(), w.end());
+  Cell& c = cells_[pool[which(rng)]];
+  ++c.chosen;
+  plan = c.plan;
+  return true;
+}
+
+void Search::file(const Plan& full, const RunResult& r) {
+  std::lock_guard<std::mutex> lock(m_);
+  ++runs_;
+  for (const auto& [len, seen] : r.reached) {
+    Look l = seen;
+    l.distance = way_.from(l.x, l.y, l.distance);
+    const Key k = keyOf(l);
+    auto it = cells_.find(k);
+    if (it == cells_.end()) {
+      cells_[k] = Cell{Plan(full.begin(), full.begin() + static_cast<long>(len)), l, 0};
+      order_.push_back(k);
+    } else if (worth(l) > worth(it->second.look)) {
+      it->second.plan.assign(full.begin(), full.begin() + static_cast<long>(len));
+      it->second.look = l;
+    }
+    if (!boss_ && l.distance < nearest_) nearest_ = l.distance, nearestLook_ = l;
+    if (boss_ && l.bossHealth < nearest_) nearest_ = l.bossHealth, nearestLook_ = l;
+  }
+  if (r.wonAt > 0 && (bestTick_ < 0 || r.wonAt < bestTick_)) {
+    bestTick_ = r.wonAt;
+    best_.assign(full.begin(), full.begin() + static_cast<long>(r.wonMoves));
+    if (firstFound_ < 0) firstFound_ = elapsed();
+    std::fprintf(stderr, "%sfound: level %d completed at tick %ld after %.1f s\n", isatty(2) ? "\n" : "", o_.level,
+                 r.wonAt, elapsed());
+    write("searched " + std::to_string(static_cast<long>(elapsed())) + " s");
+  }
+}
+
+void Search::worker(unsigned seed) {
+  std::mt19937 rng(seed);
+  Plan prefix;
+  while (!stop_) {
+    if (!pick(rng, prefix)) {
+      stop_ = true;
+      break;
+    }
+    const int lastDir = prefix.empty() ? 0 : prefix.back().dir;
+    Plan full = prefix;
+    Plan more = randomMoves(rng, lastDir);
+    full.insert(full.end(), more.begin(), more.end());
+    const long best = bestTick_;
+    const long limit = best > 0 ? std::min(o_.maxTicks, best - 1) : o_.maxTicks;
+    file(full, play(d_, o_.level, full, prefix.size() + 1, limit));
+  }
+}
+
+void Search::progressLine(bool final) {
+  std::lock_guard<std::mutex> lock(m_);
+  char what[96];
+  if (boss_)
+    std::snprintf(what, sizeof what, "boss health down to %.0f", nearest_ > 1e17 ? -1.0 : nearest_);
+  else
+    std::snprintf(what, sizeof what, "nearest %.0f units from the cave", nearest_);
+  char best[64] = "";
+  if (bestTick_ > 0) std::snprintf(best, sizeof best, ", best %ld ticks", bestTick_.load());
+  std::fprintf(stderr, "%slevel %d: %.0f s, %ld runs, %zu places, %s%s%s", isatty(2) ? "\r" : "", o_.level, elapsed(),
+               runs_.load(), cells_.size(), what, best, isatty(2) && !final ? "   " : "\n");
+  std::fflush(stderr);
+}
+
+bool Search::write(const std::string& how) {
+  const std::string text = replayText(best_, bestTick_, o_.level, how);
+  // What is written is read back and played as the game would play it.
+  ReplayRead back = parseReplay(text, o_.out);
+  Sim sim(d_, o_.level);
+  std::size_t next = 0;
+  bool won = false;
+  std::vector<InputEvent> due;
+  for (long t = 1; t <= back.replay.endTick && !won; ++t) {
+    due.clear();
+    while (next < back.replay.events.size() && back.replay.events[next].tick <= t)
+      due.push_back(back.replay.events[next++].event);
+    Sim::Step s = sim.tick(due);
+    won = s == Sim::Step::Won && t == back.replay.endTick;
+    if (s != Sim::Step::Alive) break;
+  }
+  if (!won || !back.faults.empty()) {
+    std::fprintf(stderr, "findreplay: the replay does not play back as found (a fault in findreplay)\n");
+    return false;
+  }
+  const std::string tmp = o_.out + ".part";
+  {
+    std::ofstream f(tmp, std::ios::binary);
+    f << text;
+    if (!f) {
+      std::fprintf(stderr, "findreplay: cannot write %s: %s\n", tmp.c_str(), std::strerror(errno));
+      return false;
+    }
+  }
+  if (std::rename(tmp.c_str(), o_.out.c_str()) != 0) {
+    std::fprintf(stderr, "findreplay: cannot write %s: %s\n", o_.out.c_str(), std::strerror(errno));
+    return false;
+  }
+  std::fprintf(stderr, "wrote %s: %ld ticks, %zu moves\n", o_.out.c_str(), bestTick_.load(), best_.size());
+  return true;
+}
+
+/// Drops every move whose loss still completes the level no later; tries one
+/// candidate per thread at a time.
+void Search::prune() {
+  const int jobs = std::max(1, o_.jobs);
+  std::size_t i = best_.size();
+  while (i > 0 && elapsed() < o_.timeLimit) {
+    const std::size_t lo = i >= static_cast<std::size_t>(jobs) ? i - jobs : 0;
+    std::vector<RunResult> res(i - lo);
+    std::vector<std::thread> ts;
+    for (std::size_t j = lo; j < i; ++j)
+      ts.emplace_back([&, j] {
+        Plan p = best_;
+        p.erase(p.begin() + static_cast<long>(j));
+        res[j - lo] = play(d_, o_.level, p, SIZE_MAX, bestTick_);
+      });
+    for (std::thread& t : ts) t.join();
+    // The highest index that works: the ones below it keep their place.
+    std::size_t taken = SIZE_MAX;
+    for (std::size_t j = i; j-- > lo;)
+      if (res[j - lo].wonAt > 0 && res[j - lo].wonAt <= bestTick_) {
+        taken = j;
+        break;
+      }
+    if (taken == SIZE_MAX) {
+      i = lo;
+      continue;
+    }
+    best_.erase(best_.begin() + static_cast<long>(taken));
+    bestTick_ = res[taken - lo].wonAt;
+    best_.resize(std::min(best_.size(), res[taken - lo].wonMoves));
+    i = std::min(taken, best_.size());
+  }
+}
+
+int Search::run() {
+  {
+    Sim sim(d_, o_.level);
+    sim.tick({});
+    Look l = sim.look();
+    l.distance = way_.from(l.x, l.y, l.distance);
+    cells_[keyOf(l)] = Cell{{}, l, 0};
+    order_.push_back(keyOf(l));
+    nearest_ = boss_ ? l.bossHealth : l.distance;
+  }
+  std::fprintf(stderr, "findreplay: level %d on %d threads, giving up after %.0f s\n", o_.level, o_.jobs, o_.timeLimit);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < o_.jobs; ++i)
+    threads.emplace_back([this, i] { worker(o_.seed * 7919u + static_cast<unsigned>(i)); });
+  double lastLine = 0;
+  while (!stop_) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const double t = elapsed();
+    if (t - lastLine >= (isatty(2) ? 1.0 : 10.0)) {
+      progressLine(false);
+      lastLine = t;
+    }
+    if (t >= o_.timeLimit) stop_ = true;
+    if (firstFound_ >= 0) {
+      const double polish = o_.polish >= 0 ? o_.polish : std::max(5.0, firstFound_ / 2);
+      if (t >= firstFound_ + polish) stop_ = true;
+    }
+  }
+  for (std::thread& t : threads) t.join();
+  progressLine(true);
+  if (bestTick_ < 0) {
+    if (boss_)
+      std::fprintf(stderr,
+                   "findreplay: gave up on level %d after %.0f s and %ld runs: the boss was never beaten (its "
+                   "health came down to %.0f); no replay written\n",
+                   o_.level, elapsed(), runs_.load(), nearest_);
+    else
+      std::fprintf(stderr,
+                   "findreplay: gave up on level %d after %.0f s and %ld runs: the caveman came no nearer the cave "
+                   "than %.0f units (at %.0f, %.0f in the level, tick %ld); no replay written\n",
+                   o_.level, elapsed(), runs_.load(), nearest_, nearestLook_.x, nearestLook_.y, nearestLook_.tick);
+    return 1;
+  }
+  const long found = bestTick_;
+  prune();
+  const std::string how = std::to_string(best_.size()) + " moves, searched " +
+                          std::to_string(static_cast<long>(std::ceil(elapsed()))) + " s";
+  if (!write(how)) return 1;
+  std::fprintf(stderr, "findreplay: level %d completed at tick %ld (%ld before dropping idle moves) in %.1f s\n",
+               o_.level, bestTick_.load(), found, elapsed());
+  return 0;
+}
+
+bool toNumber(const char* s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s, &end);
+  return end != s && *end == 0 && std::isfinite(out);
+}
+
+int main(int argc, char** argv) {
+  Options o;
+  std::string levelArg;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](double& out) {
+      if (i + 1 >= argc || !toNumber(argv[i + 1], out)) {
+        std::fprintf(stderr, "findreplay: %s needs a number\n%s", a.c_str(), kUsage);
+        std::exit(2);
+      }
+      ++i;
+    };
+    double v = 0;
+    if (a == "-h" || a == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if ((a == "-o" || a == "--out") && i + 1 < argc) {
+      o.out = argv[++i];
+    } else if (a == "--assets" && i + 1 < argc) {
+      o.assets = argv[++i];
+    } else if (a == "--level") {
+      value(v), o.level = static_cast<int>(v);
+    } else if (a == "--jobs") {
+      value(v), o.jobs = static_cast<int>(v);
+    } else if (a == "--time-limit") {
+      value(v), o.timeLimit = v;
+    } else if (a == "--polish") {
+      value(v), o.polish = v;
+    } else if (a == "--max-ticks") {
+      value(v), o.maxTicks = static_cast<long>(v);
+    } else if (a == "--seed") {
+      value(v), o.seed = static_cast<unsigned>(v);
+    } else if (levelArg.empty() && !a.empty() && a[0] != '-') {
+      levelArg = a;
+    } else {
+      std::fprintf(stderr, "findreplay: cannot read '%s'\n%s", a.c_str(), kUsage);
+      return 2;
+    }
+  }
+  if (levelArg.empty()) {
+    std::fprintf(stderr, "findreplay: which level?\n%s", kUsage);
+    return 2;
+  }
+  if (levelArg.find_first_not_of("0123456789") == std::string::npos) {
+    o.level = std::stoi(levelArg);
+  } else {
+    o.levelFile = levelArg;
+    if (o.level == 0) {
+      // levelNN.tmj: the number in the file's name.
+      const std::string name = levelArg.substr(levelArg.rfind('/') == std::string::npos ? 0 : levelArg.rfind('/') + 1);
+      const auto digit = name.find_first_of("0123456789");
+      if (digit != std::string::npos) o.level = std::atoi(name.c_str() + digit);
+    }
+  }
+  if (o.level < 1 || o.level > kLevelCount) {
+    std::fprintf(stderr, "findreplay: the level must be 1..%d (for a file whose name has no number, give --level)\n",
+                 kLevelCount);
+    return 2;
+  }
+  if (o.jobs <= 0) o.jobs = coresAvailable();
+  if (o.assets.empty()) o.assets = exeDir() + "/assets";
+  char nn[8];
+  std::snprintf(nn, sizeof nn, "%02d", o.level);
+  if (o.levelFile.empty()) o.levelFile = o.assets + "/levels/level" + nn + ".tmj";
+  if (o.out.empty()) o.out = std::string("level") + nn + ".replay";
+
+  LevelReadResult read = readLevelFile(o.levelFile);
+  if (!read.ok()) {
+    for (const std::string& f : read.faults) std::fprintf(stderr, "%s\n", f.c_str());
+    std::fprintf(stderr, "findreplay: %s cannot be played until it is fixed\n", o.levelFile.c_str());
+    return 2;
+  }
+  std::fprintf(stderr, "findreplay: %s as level %d\n", o.levelFile.c_str(), o.level);
+  Search search(o, read.level);
+  return search.run();
+}
+
+}  // namespace
+}  // namespace hs
+
+int main(int argc, char** argv) { return hs::main(argc, argv); }
