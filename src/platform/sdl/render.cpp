@@ -185,6 +185,11 @@ void TextureCache::prefetch(const std::vector<std::string>& paths) {
   for (const std::string& p : paths)
     if (!textures_.count(p) && std::find(todo.begin(), todo.end(), p) == todo.end()) todo.push_back(p);
   if (todo.size() < 2) return;
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads (std::thread would throw): decode in turn.
+  for (const std::string& p : todo) keep(p, decode(assetsDir_ + "/" + p, loadScale_));
+  return;
+#endif
   // Decoding is most of a first frame; the renderer itself stays on this thread.
   std::vector<Decoded> out(todo.size());
   std::atomic<std::size_t> next{0};
