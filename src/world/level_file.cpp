@@ -224,6 +224,14 @@ bool readShape(Place& p, const json& o, double offsetX, double offsetY, Shape& s
   auto pt = o.find("point");
   s.point = pt != o.end() && pt->is_boolean() && pt->get<bool>();
   if (s.point) w = h = 0;
+  // Each field is in range, but the layer's offset may still carry the object out.
+  auto within = [&](const char* axis, double from, double to) {
+    if (from >= -kFarthest && to <= kFarthest) return true;
+    p.fault("lies from " + std::string(axis) + " " + number(from) + " to " + number(to) +
+            " with the layer's offset, must lie within " + number(-kFarthest) + " to " + number(kFarthest));
+    return false;
+  };
+  if (ok) ok = within("x", offsetX + x, offsetX + x + w) && within("y", offsetY + y, offsetY + y + h);
   s.w = w;
   s.h = h;
   s.x = offsetX + x + w / 2;
