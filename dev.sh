@@ -196,6 +196,9 @@ case "${1:-play}" in
     echo "== sanitizer build (address, undefined)"
     build_asan
     ctest --preset asan -j"$JOBS"
+    echo "== short soak in the sanitizer build: a seeded random player, 3000 ticks on each of the 30 levels"
+    # A small quarantine, or the sanitizer's own bookkeeping reads as growth.
+    ASAN_OPTIONS=quarantine_size_mb=1 ./build-asan/soak --ticks 3000 --rss-slack-kb 4096
     echo "== WebAssembly build (emscripten): the game for the browser and for Node"
     build_web
     echo "== WebAssembly under Node: every replay ends in its recorded state"
