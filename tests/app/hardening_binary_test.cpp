@@ -138,8 +138,10 @@ TEST(Hardening, NoDisplayWithoutHeadlessIsAMessageAndExitTwo) {
   EXPECT_EQ(r.status, 2) << r.out;
   EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
-  // A driver the user chose is the user's business.
-  Outcome chosen = run(args + " --frames 3", noDisplay + " SDL_VIDEODRIVER=offscreen");
+  // A driver the user chose is the user's business. (The offscreen driver's GL
+  // libraries, opened and closed by SDL, leave allocations the leak checker of a
+  // sanitizer build would count against the game.)
+  Outcome chosen = run(args + " --frames 3", noDisplay + " SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0");
   EXPECT_EQ(chosen.status, 0) << chosen.out;
 }
 

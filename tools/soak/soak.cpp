@@ -258,15 +258,14 @@ int main(int argc, char** argv) {
       continue;
     }
     total += f.seconds;
-    std::string played, screens;
+    std::string screens;
     // Appended piece by piece: GCC 12 warns falsely on chains of string +.
-    for (int l : f.levelsPlayed) played.append(played.empty() ? "" : ",").append(std::to_string(l));
     for (int s : f.screens) screens.append(screens.empty() ? "" : ",").append(std::to_string(s));
     const long grew = f.peakKb - f.warmKb;
-    std::printf("%5d %7ld %7.0f%% %6.2f %8.1f %9.0f  %14zu %6zu %4zu  %13ld %5ld %+5ld  %-13s  %s\n", n, f.ticks,
+    std::printf("%5d %7ld %7.0f%% %6.2f %8.1f %9.0f  %14zu %6zu %4zu  %13ld %5ld %+5ld  %13zu  %s\n", n, f.ticks,
                 100.0 * static_cast<double>(f.ticksInLevel) / static_cast<double>(f.ticks), f.seconds,
                 f.seconds * 1e6 / static_cast<double>(f.ticks), f.worstTickUs, f.startObjects, f.fewestObjects,
-                f.mostObjects, f.warmKb, f.peakKb, grew, played.c_str(), screens.c_str());
+                f.mostObjects, f.warmKb, f.peakKb, grew, f.levelsPlayed.size(), screens.c_str());
     std::fflush(stdout);
     if (grew > slackKb) {
       std::printf("level %02d: FAULT: resident memory grew %ld KiB after the warm-up (at most %ld)\n", n, grew,
