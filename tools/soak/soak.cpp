@@ -217,7 +217,7 @@ bool number(const char* s, long lo, long hi, long& out) {
 int main(int argc, char** argv) {
   long ticks = 100000, seed = 1, only = 0, slackKb = 1024;
   std::string levelsDir = std::string(HS_SOURCE_DIR) + "/levels";
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 1; i < argc; i += 2) {  // every option takes a value
     const std::string arg = argv[i];
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
     bool ok = v != nullptr;
@@ -240,12 +240,11 @@ int main(int argc, char** argv) {
                    arg.c_str());
       return 2;
     }
-    ++i;
   }
   std::printf("soak: %ld ticks a level, seed %ld, memory may grow %ld KiB after the warm-up\n", ticks, seed, slackKb);
   std::printf(
       "level   ticks  playing      s  us/tick  worst us  objects: start fewest most  RSS KiB: warm  peak  grew  levels "
-      "played  screens\n");
+      "played  game states\n");
   int failed = 0;
   double total = 0;
   for (int n = 1; n <= kLevelCount; ++n) {
