@@ -73,7 +73,7 @@ bool play(int n, const std::string& levelsDir, const Replay& replay, std::vector
 int main(int argc, char** argv) {
   const std::string levelsDir = argc > 1 ? argv[1] : std::string(HS_SOURCE_DIR) + "/levels";
   const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-  std::printf("level  ticks  median us  p99 us  worst us  total ms  (fastest of %d runs per tick)\n", repeats);
+  std::printf("level  ticks  median us  p99 us  worst us  at tick  total ms  (fastest of %d runs per tick)\n", repeats);
   std::vector<double> all;
   int failed = 0;
   for (int n = 1; n <= kLevelCount; ++n) {
@@ -102,8 +102,9 @@ int main(int argc, char** argv) {
     const auto at = [&](double q) {
       return sorted[static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1))];
     };
-    std::printf("%5d  %5zu  %9.1f  %6.1f  %8.1f  %8.1f%s\n", n, sorted.size(), at(0.5), at(0.99), sorted.back(),
-                total / 1000, completed ? "" : "  (did not complete its level)");
+    const auto worstAt = std::max_element(best.begin(), best.end()) - best.begin() + 1;
+    std::printf("%5d  %5zu  %9.1f  %6.1f  %8.1f  %8ld  %8.1f%s\n", n, sorted.size(), at(0.5), at(0.99), sorted.back(),
+                static_cast<long>(worstAt), total / 1000, completed ? "" : "  (did not complete its level)");
     if (!completed) ++failed;
   }
   std::sort(all.begin(), all.end());

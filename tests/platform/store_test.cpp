@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -187,6 +188,10 @@ TEST(FileStore, AStoreThatCannotBeReadIsNeverOverwritten) {
         return "message: " + console.lines[0];
       return {};
     });
+    if (said == "cannot drop root") {
+      std::printf("note: cannot become nobody here; the permission case proves nothing as root\n");
+      continue;
+    }
     EXPECT_EQ(said, "") << c.name;
     struct stat after {};
     ASSERT_EQ(::stat(file.c_str(), &after), 0) << c.name << ": the store was moved or removed";
