@@ -66,7 +66,8 @@ bool SdlApp::openWindow(const std::string& assetsDir, int width, int height, std
   // With no display SDL falls back to drawing nowhere, and the game would run
   // unseen for ever. A driver the user chose is the user's business.
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("SDL_VIDEO_DRIVER") && driver &&
+  // (The hint reads the SDL_VIDEODRIVER variable too.)
+  if (!SDL_GetHint(SDL_HINT_VIDEODRIVER) && driver &&
       (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
     error =
         "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one; "
