@@ -3,7 +3,7 @@
 #   bench/timed/process_figures.sh [BUILD]        (default build/; needs xvfb-run and /usr/bin/time)
 # Start-up to the first frame (headless, and in a window under Xvfb), peak resident
 # memory (headless over all 30 replays, and in a window), the 30 replays headless,
-# and the size of what the game needs beside its executable.
+# and the installed size (the install rules, and the Debian package).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build}
@@ -11,6 +11,8 @@ game=$build/hammerstone
 assets=$build/assets
 saves=$(mktemp -d)
 trap 'rm -rf "$saves" "$saves.kb"' EXIT
+# The window remembers its size in the config folder: keep the user's own out of it.
+export XDG_CONFIG_HOME="$saves/config" XDG_DATA_HOME="$saves/data"
 ms() { echo $(( ($2 - $1) / 1000000 )); }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
@@ -53,5 +55,8 @@ xvfb-run -a -s "-screen 0 1024x768x24" env SDL_AUDIODRIVER=dummy \
   /usr/bin/time -o "$saves.kb" -f %M "$game" --level 17 --frames 300 --assets "$assets" --save-dir "$saves" >/dev/null 2>&1
 tail -1 "$saves.kb"
 
-echo "what the game needs beside its executable (KiB): assets $(du -sk "$assets" | cut -f1)," \
-  "executable $(du -k "$game" | cut -f1), stripped $(strip -o "$saves/stripped" "$game" && du -k "$saves/stripped" | cut -f1)"
+echo "installed by the install rules (cmake --install into a scratch root, KiB): $(
+  DESTDIR="$saves/root" cmake --install "$build" --prefix /usr >/dev/null && du -sk "$saves/root/usr" | cut -f1)"
+echo "the Debian package (cpack -G DEB): $(
+  cd "$build" && rm -f hammerstone_*.deb && cpack -G DEB >/dev/null &&
+  echo "$(stat -c %s hammerstone_*.deb) bytes, Installed-Size $(dpkg-deb -f hammerstone_*.deb Installed-Size) KiB")"
