@@ -3,6 +3,7 @@
 #include "host/host.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
