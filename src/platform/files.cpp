@@ -34,14 +34,18 @@ std::string folderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-mode_t newFileMode() {
+// A replaced file keeps its permissions; a new one gets 0666 less the umask, and
+// always its owner's read and write (emscripten's umask reads as all bits set).
+mode_t modeFor(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return (st.st_mode & 07777) | S_IRUSR | S_IWUSR;
   // umask can only be read by setting it; once, before any threads save.
-  static const mode_t mode = [] {
+  static const mode_t fresh = [] {
     mode_t mask = ::umask(022);
     ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
+    return static_cast<mode_t>((0666 & ~mask) | S_IRUSR | S_IWUSR);
   }();
-  return mode;
+  return fresh;
 }
 
 }  // namespace
@@ -124,7 +128,7 @@ bool writeFileAtomically(const std::string& path, const std::string& text, std::
     ::unlink(tmp.c_str());
     return false;
   };
-  if (::fchmod(fd, newFileMode()) != 0) return fail("cannot write " + tmp);
+  if (::fchmod(fd, modeFor(path)) != 0) return fail("cannot write " + tmp);
   if (!writeAll(fd, text)) return fail("cannot write " + tmp);
   if (::fsync(fd) != 0) return fail("cannot flush " + tmp);
   if (::close(fd) != 0) {
