@@ -11,7 +11,8 @@ PACKAGES=(cmake g++ make pkg-config python3
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev nlohmann-json3-dev
   googletest libgtest-dev libbenchmark-dev
   librsvg2-bin fonts-dejavu-core lame ffmpeg sox xvfb xauth python3-xlib
-  dpkg-dev file lintian appstream desktop-file-utils)
+  dpkg-dev file lintian appstream desktop-file-utils
+  clang libclang-rt-14-dev)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 install_missing() {
@@ -195,12 +196,22 @@ case "${1:-play}" in
     echo "== sanitizer build (address, undefined)"
     build_asan
     ctest --preset asan -j"$JOBS"
+    echo "== short soak in the sanitizer build: a seeded random player, 3000 ticks on each of the 30 levels"
+    # A small quarantine, or the sanitizer's own bookkeeping reads as growth.
+    ASAN_OPTIONS=quarantine_size_mb=1 ./build-asan/soak --ticks 3000 --rss-slack-kb 4096
     echo "== WebAssembly build (emscripten): the game for the browser and for Node"
     build_web
     echo "== WebAssembly under Node: every replay ends in its recorded state"
     JOBS=$(( JOBS < 6 ? JOBS : 6 )) tools/web/node_replays.sh build-web build/assets
     echo "== the page in Chromium: touch, sound, pause, saves, a replay, the first download"
     web_browser_test
+    echo "== fuzzers (libFuzzer, clang, address and undefined sanitizers): level, replay, store, settings, 30 s each"
+    build_preset fuzz
+    for f in level replay store settings; do
+      echo "-- $f fuzzer"
+      fuzz/run.sh build-fuzz "$f" 30
+    done
+    echo "every fuzzer ran 30 s on the real files and its regression cases without a fault"
     ;;
   web)
     install_missing

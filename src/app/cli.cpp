@@ -1,5 +1,7 @@
 #include "app/cli.h"
 
+#include "app/replay.h"
+
 #include <charconv>
 #include <cstring>
 
@@ -103,7 +105,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       ok = number(1, 30, n);
       o.level = static_cast<int>(n);
     } else if (arg == "--frames") {
-      ok = number(0, 100000000, n);
+      ok = number(0, kMostTicks, n);
       o.frames = n;
     } else if (arg == "--window-scale") {
       ok = number(1, 8, n);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
+#include "platform/console.h"
 #include "platform/decimal.h"
+#include "platform/files.h"
 
 namespace hs {
 namespace {
@@ -39,12 +41,13 @@ ReplayRead parseReplay(const std::string& text, const std::string& name) {
     std::vector<std::string> w;
     for (std::string s; words >> s;) w.push_back(s);
     if (w.empty()) continue;
+    // A broken file can hold a million faults; keep the first few and count the rest.
     auto fault = [&](const std::string& what) {
-      r.faults.push_back(name + ":" + std::to_string(lineNo) + ": " + what);
+      if (++r.faultCount <= kFaultsShown) r.faults.push_back(name + ":" + std::to_string(lineNo) + ": " + what);
     };
     long tick = 0;
-    if (!toLong(w[0], tick) || tick < 1) {
-      fault("'" + w[0] + "' is not a tick (a whole number from 1)");
+    if (!toLong(w[0], tick) || tick < 1 || tick > kMostTicks) {
+      fault("'" + w[0] + "' is not a tick (a whole number from 1 to " + std::to_string(kMostTicks) + ")");
       continue;
     }
     const std::string& kind = w.size() > 1 ? w[1] : std::string();
@@ -62,8 +65,8 @@ ReplayRead parseReplay(const std::string& text, const std::string& name) {
     } else if (kind == "touch" && (w.size() == 5 || w.size() == 6) &&
                (w[2] == "began" || w[2] == "moved" || w[2] == "ended") && toDouble(w[3], x) && toDouble(w[4], y)) {
       long finger = 0;
-      if (w.size() == 6 && !toLong(w[5], finger)) {
-        fault("finger '" + w[5] + "' is not a whole number");
+      if (w.size() == 6 && (!toLong(w[5], finger) || finger < 0 || finger > INT_MAX)) {
+        fault("finger '" + w[5] + "' is not a whole number from 0 to " + std::to_string(INT_MAX));
         continue;
       }
       ev.event = InputEvent::touch(w[2], x, y, static_cast<int>(finger));
@@ -80,15 +83,14 @@ ReplayRead parseReplay(const std::string& text, const std::string& name) {
 }
 
 ReplayRead readReplayFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  FileRead file = readSmallFile(path, kMaxReplayBytes);
+  if (file.status != FileRead::Status::Read) {
     ReplayRead r;
-    r.faults.push_back(path + ": cannot be read");
+    r.faults.push_back(path + ": cannot be read (" + file.error + ")");
+    r.faultCount = 1;
     return r;
   }
-  std::stringstream buf;
-  buf << in.rdbuf();
-  return parseReplay(buf.str(), path);
+  return parseReplay(file.text, path);
 }
 
 std::string replayLine(long tick, const InputEvent& e) {

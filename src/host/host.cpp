@@ -3,6 +3,7 @@
 #include "host/host.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -65,55 +66,48 @@ bool makeDirs(const std::string& dir, std::string& error) {
   return true;
 }
 
-// The save folder must take a new file; find out once, at start-up, and say so once.
+// The save folder must take a new file; find out once, at start-up, and say so
+// once. No probe file: access() asks the permission bits and the mount, and the
+// saves report anything else themselves.
 bool probeWritable(const std::string& dir, std::string& error) {
   if (!makeDirs(dir, error)) return false;
-  std::string probe = dir + "/.write-test";
-  FILE* f = std::fopen(probe.c_str(), "w");
-  if (!f) {
+  if (::access(dir.c_str(), W_OK | X_OK) != 0) {
     error = std::strerror(errno);
     return false;
   }
-  std::fclose(f);
-  std::remove(probe.c_str());
   return true;
 }
 
 bool writeText(const std::string& path, const std::string& text, Console& console) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  if (!out) {
-    console.print("cannot write " + path);
+  std::string error;
+  if (!writeOutputFile(path, text, error)) {
+    console.print(error);
     return false;
   }
   return true;
 }
 
-/// A store that says once that it cannot save, then keeps quiet.
-class QuietStore : public Store {
+/// The file store; after every save that landed, the browser's copy of the save
+/// folder is written through (nothing elsewhere).
+class PersistedStore : public Store {
  public:
-  QuietStore(std::unique_ptr<FileStore> inner, bool writable) : inner_(std::move(inner)), writable_(writable) {}
-  std::optional<double> get(const std::string& key) const override {
-    // Values that could not be saved still count for this run.
-    auto it = unsaved_.find(key);
-    if (it != unsaved_.end()) return it->second;
-    return inner_->get(key);
-  }
+  explicit PersistedStore(FileStore& file) : file_(file) {}
+  std::optional<double> get(const std::string& key) const override { return file_.get(key); }
   bool save(const std::map<std::string, double>& pairs) override {
-    if (!writable_) {
-      for (const auto& [k, v] : pairs) unsaved_[k] = v;
-      return false;
-    }
-    const bool saved = inner_->save(pairs);
+    const bool saved = file_.save(pairs);
     if (saved) persistSaves();
     return saved;
   }
+  std::string describe() const override { return file_.describe(); }
 
  private:
-  std::unique_ptr<FileStore> inner_;
-  bool writable_;
-  std::map<std::string, double> unsaved_;
+  FileStore& file_;
 };
+
+void printFaults(const std::vector<std::string>& faults, std::size_t count, const std::string& file, Console& console) {
+  for (const std::string& f : faults) console.print(f);
+  if (count > faults.size()) console.print(file + ": " + std::to_string(count - faults.size()) + " more faults");
+}
 
 bool overview(Game& g, const std::string& assets, const std::string& path, Console& console) {
   levelLoad1function(g);
@@ -199,7 +193,7 @@ int runMain(int argc, const char* const* argv) {
   Replay replay;
   if (!o.replay.empty()) {
     ReplayRead r = readReplayFile(o.replay);
-    for (const std::string& f : r.faults) console.print(f);
+    printFaults(r.faults, r.faultCount, o.replay, console);
     if (!r.faults.empty()) return 2;
     replay = std::move(r.replay);
   }
@@ -247,9 +241,9 @@ int runMain(int argc, const char* const* argv) {
 
   Scene scene;
   PhysicsWorld physics(scene);
-  auto file = std::make_unique<FileStore>(
-      saveDir.empty() ? std::string("/nonexistent/progress.json") : saveDir + "/progress.json", console);
-  QuietStore store(std::move(file), writable);
+  FileStore file(saveDir.empty() ? std::string("/nonexistent/progress.json") : saveDir + "/progress.json", console);
+  if (!writable) file.holdSaves();
+  PersistedStore store(file);
   StandInAdService ads;
   bool stop = false;
   Host host;
@@ -271,7 +265,14 @@ int runMain(int argc, const char* const* argv) {
   };
   if (levelsRead) readLevels(g, assets + "/levels");
   startUp(g);
-  if (o.level) startLevelDirectly(g, o.level);
+  if (o.level) {
+    if (!g.levelReady[o.level]) {
+      const std::string& all = g.levelFault[o.level];
+      console.print("level " + std::to_string(o.level) + " cannot be played: " + all.substr(0, all.find('\n')));
+      return 2;
+    }
+    startLevelDirectly(g, o.level);
+  }
   if (!o.overview.empty()) return overview(g, assets, o.overview, console) ? 0 : 2;
 
   Runner runner(g);

@@ -13,10 +13,7 @@ namespace {
 // The highest level the game itself can store: level 30 completed.
 constexpr int kHighestStored = kLevelCount + 1;
 
-std::string where(const Game& g) {
-  if (const auto* file = dynamic_cast<const FileStore*>(&g.store)) return "saved progress " + file->path();
-  return "saved progress";
-}
+std::string where(const Game& g) { return g.store.describe(); }
 
 std::string number(double v) {
   char buf[32];

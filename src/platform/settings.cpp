@@ -1,9 +1,9 @@
 #include "platform/settings.h"
 
 #include <cctype>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "platform/files.h"
 
 namespace hs {
 
@@ -31,14 +31,17 @@ bool isWebAddress(const std::string& s) {
 }
 
 void loadSettings(const std::string& path, bool optional, Settings& into, Console& console) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (!optional) console.print("settings " + path + ": cannot be read; using defaults");
+  FileRead file = readSmallFile(path, kMaxSettingsBytes);
+  if (file.status == FileRead::Status::Missing && optional) return;
+  if (file.status != FileRead::Status::Read) {
+    console.print("settings " + path + ": cannot be read (" + file.error + "); ignored");
     return;
   }
-  std::stringstream buf;
-  buf << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(buf.str(), nullptr, false);
+  parseSettings(file.text, path, into, console);
+}
+
+void parseSettings(const std::string& text, const std::string& path, Settings& into, Console& console) {
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     console.print("settings " + path + ": not a JSON object; ignored");
     return;
@@ -54,25 +57,31 @@ void loadSettings(const std::string& path, bool optional, Settings& into, Consol
       {"advertPlacementId", &into.advertPlacementId, isAdvertId, "24 hexadecimal digits"},
       {"moreGamesUrl", &into.moreGamesUrl, isWebAddress, "an http or https address"},
   };
+  std::size_t faults = 0;
+  auto fault = [&](const std::string& what) {
+    if (++faults <= kFaultsShown) console.print("settings " + path + ": " + what);
+  };
   for (const auto& [key, value] : doc.items()) {
     const Field* f = nullptr;
     for (const Field& c : fields)
       if (key == c.key) f = &c;
     if (!f) {
-      console.print("settings " + path + ": unknown key \"" + key + "\"; ignored");
+      fault("unknown key \"" + key + "\"; ignored");
       continue;
     }
     if (!value.is_string()) {
-      console.print("settings " + path + ": \"" + key + "\" must be a string; ignored");
+      fault("\"" + key + "\" must be a string; ignored");
       continue;
     }
     std::string v = value.get<std::string>();
     if (!v.empty() && !f->valid(v)) {
-      console.print("settings " + path + ": \"" + key + "\" is not " + f->want + "; ignored");
+      fault("\"" + key + "\" is not " + f->want + "; ignored");
       continue;
     }
     *f->target = v;
   }
+  if (faults > kFaultsShown)
+    console.print("settings " + path + ": " + std::to_string(faults - kFaultsShown) + " more faults");
 }
 
 }  // namespace hs

@@ -14,9 +14,15 @@ struct Settings {
   std::string moreGamesUrl;       // http or https, or empty
 };
 
+/// A settings file larger than this is not one of ours; it is ignored.
+constexpr std::size_t kMaxSettingsBytes = 1 << 20;
+
 /// Applies the settings file at `path` over `into`. A missing file is not a fault
-/// when `optional`; every other fault is printed with the file's name.
+/// when `optional`; every other fault is printed with the file's name (at most
+/// kFaultsShown of them, the rest counted).
 void loadSettings(const std::string& path, bool optional, Settings& into, Console& console);
+/// As loadSettings, from the text of a file called `name`.
+void parseSettings(const std::string& text, const std::string& name, Settings& into, Console& console);
 
 bool isAdvertId(const std::string& s);
 /// http:// or https:// with a host, and no spaces or control characters.

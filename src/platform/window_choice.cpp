@@ -4,10 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/files.h"
 #include "platform/store.h"
 
 namespace hs {
@@ -32,11 +31,14 @@ bool makeParents(const std::string& path, std::string& error) {
 
 WindowChoice loadWindowChoice(const std::string& path, Console& console) {
   WindowChoice c;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return c;
-  std::stringstream buf;
-  buf << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(buf.str(), nullptr, false);
+  // As every file the game reads: regular files only, and small.
+  FileRead file = readSmallFile(path, 1 << 16);
+  if (file.status == FileRead::Status::Missing) return c;
+  if (file.status != FileRead::Status::Read) {
+    console.print("window settings " + path + ": cannot be read (" + file.error + "); using the default window");
+    return c;
+  }
+  nlohmann::json doc = nlohmann::json::parse(file.text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     console.print("window settings " + path + ": not a JSON object; using the default window");
     return c;

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "game/pools.h"
 #include "platform/decimal.h"
+#include "platform/files.h"
 
 namespace hs {
 namespace {
@@ -224,6 +223,14 @@ bool readShape(Place& p, const json& o, double offsetX, double offsetY, Shape& s
   auto pt = o.find("point");
   s.point = pt != o.end() && pt->is_boolean() && pt->get<bool>();
   if (s.point) w = h = 0;
+  // Each field is in range, but the layer's offset may still carry the object out.
+  auto within = [&](const char* axis, double from, double to) {
+    if (from >= -kFarthest && to <= kFarthest) return true;
+    p.fault("lies from " + std::string(axis) + " " + number(from) + " to " + number(to) +
+            " with the layer's offset, must lie within " + number(-kFarthest) + " to " + number(kFarthest));
+    return false;
+  };
+  if (ok) ok = within("x", offsetX + x, offsetX + x + w) && within("y", offsetY + y, offsetY + y + h);
   s.w = w;
   s.h = h;
   s.x = offsetX + x + w / 2;
@@ -537,27 +544,13 @@ LevelReadResult parseLevel(const std::string& text, const std::string& name) {
 }
 
 LevelReadResult readLevelFile(const std::string& path) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) {
+  FileRead file = readSmallFile(path, kMaxFileBytes);
+  if (file.status != FileRead::Status::Read) {
     LevelReadResult r;
-    r.faults.push_back(path + ": cannot be read (" + ec.message() + ")");
+    r.faults.push_back(path + ": cannot be read (" + file.error + ")");
     return r;
   }
-  if (size > kMaxFileBytes) {
-    LevelReadResult r;
-    r.faults.push_back(path + ": is " + std::to_string(size) + " bytes, too large for a level file");
-    return r;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) {
-    LevelReadResult r;
-    r.faults.push_back(path + ": cannot be read");
-    return r;
-  }
-  return parseLevel(text.str(), path);
+  return parseLevel(file.text, path);
 }
 
 }  // namespace hs

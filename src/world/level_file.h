@@ -4,12 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
 #include "world/level.h"
 
 namespace hs {
-
-/// How many faults of one file go to the console; the rest are counted.
-constexpr std::size_t kFaultsShown = 20;
 
 struct LevelReadResult {
   LevelDescription level;

@@ -76,5 +76,28 @@ TEST(Replay, FaultsNameFileAndLine) {
   }
 }
 
+// What a replay may not ask for: a finger beyond int (once silently cut), a tick
+// beyond the longest run --frames allows.
+TEST(Replay, NumbersOutOfRangeAreFaultsNotCut) {
+  struct Case {
+    const char* line;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"5 touch began 1 2 4294967297", "finger '4294967297' is not a whole number from 0 to 2147483647"},
+      {"5 touch began 1 2 -1", "finger '-1' is not a whole number from 0 to 2147483647"},
+      {"9223372036854775807 end", "'9223372036854775807' is not a tick (a whole number from 1 to 100000000)"},
+      {"100000001 key down a", "is not a tick (a whole number from 1 to 100000000)"},
+  };
+  for (const Case& c : cases) {
+    ReplayRead r = parseReplay(std::string(c.line) + "\n", "r.replay");
+    ASSERT_EQ(r.faults.size(), 1u) << c.line;
+    EXPECT_NE(r.faults[0].find(c.says), std::string::npos) << r.faults[0];
+  }
+  ReplayRead most = parseReplay("100000000 end\n5 touch began 1 2 2147483647\n", "r.replay");
+  EXPECT_TRUE(most.faults.empty());
+  EXPECT_EQ(most.replay.endTick, 100000000);
+}
+
 }  // namespace
 }  // namespace hs

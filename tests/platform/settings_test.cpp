@@ -49,5 +49,33 @@ TEST(Settings, ABrokenOrMissingFile) {
   std::filesystem::remove(path);
 }
 
+TEST(Settings, LimitsOnWhatIsRead) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("hs-settings-limits-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  {
+    std::ofstream big(dir / "big.json");
+    big << "{\"moreGamesUrl\": \"https://example.org/" << std::string(kMaxSettingsBytes, 'x') << "\"}";
+    std::ofstream many(dir / "many.json");
+    many << "{";
+    for (int k = 0; k < 1000; ++k) many << (k ? "," : "") << "\"key" << k << "\": 1";
+    many << "}";
+  }
+  Settings s;
+  CapturingConsole console;
+  loadSettings((dir / "big.json").string(), true, s, console);
+  EXPECT_EQ(s.moreGamesUrl, "");
+  ASSERT_EQ(console.lines.size(), 1u);
+  EXPECT_NE(console.lines[0].find("big.json: cannot be read (" + std::to_string(fs::file_size(dir / "big.json")) +
+                                  " bytes, more than the 1048576 it may hold)"),
+            std::string::npos)
+      << console.lines[0];
+  console.lines.clear();
+  loadSettings((dir / "many.json").string(), true, s, console);
+  ASSERT_EQ(console.lines.size(), kFaultsShown + 1);
+  EXPECT_NE(console.lines.back().find("many.json: 980 more faults"), std::string::npos) << console.lines.back();
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace hs

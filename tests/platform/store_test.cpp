@@ -1,8 +1,17 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <thread>
 
 #include "platform/console.h"
 #include "platform/store.h"
@@ -101,6 +110,164 @@ TEST(FileStore, AFolderThatCannotBeWrittenGivesAMessageNotACrash) {
   EXPECT_FALSE(store.save({{"a", 2}}));
   EXPECT_EQ(store.get("a"), 2);  // the run goes on with the value
   EXPECT_TRUE(console.contains("could not save progress"));
+}
+
+// Runs `body` in a child process, as the unprivileged user `nobody` when asked
+// (root reads any file, so a permission test must drop root to mean anything).
+// The child is stopped after 10 s: a reader that blocks fails rather than hangs.
+// Returns what the body returned, or why the child did not finish.
+std::string inChild(bool asNobody, const std::function<std::string()>& body) {
+  int out[2];
+  if (::pipe(out) != 0) return "no pipe";
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(out[0]);
+    ::alarm(10);
+    std::string said;
+    if (asNobody && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) said = "cannot drop root";
+    if (said.empty()) said = body();
+    if (!said.empty() && ::write(out[1], said.data(), said.size()) < 0) ::_exit(3);
+    ::_exit(0);
+  }
+  ::close(out[1]);
+  std::string said;
+  char buf[512];
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<std::size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFSIGNALED(status)) return "the child was stopped by signal " + std::to_string(WTERMSIG(status));
+  return said;
+}
+
+// A store that exists but cannot be read is never replaced: the player's 17 levels
+// stay on disk, the run goes on with what is in memory. Each way of failing is real:
+// a file the user may not read (as root the check drops to `nobody`), a folder where
+// the file should be (open works, read fails), a FIFO (a read would block for ever)
+// and a file over the size cap.
+TEST(FileStore, AStoreThatCannotBeReadIsNeverOverwritten) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    bool asNobody;
+    const char* why;
+  };
+  const std::string kept = "{\"a\":17,\"z\":1}";
+  const Case cases[] = {
+      {"no read permission",
+       [&](const fs::path& f) {
+         std::ofstream(f) << kept;
+         ::chmod(f.c_str(), 0200);
+       },
+       true, "Permission denied"},
+      {"a folder", [](const fs::path& f) { fs::create_directory(f); }, false, "not a regular file"},
+      {"a FIFO", [](const fs::path& f) { ::mkfifo(f.c_str(), 0644); }, false, "not a regular file"},
+      {"too large",
+       [&](const fs::path& f) {
+         std::ofstream out(f);
+         out << "{\"a\":17,\"z\":1,\"note\":\"" << std::string(2 << 20, 'x') << "\"}";
+       },
+       false, "bytes"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    ::chmod(dir.path.c_str(), 0777);
+    const fs::path file = dir.path / "progress.json";
+    c.make(file);
+    struct stat before {};
+    ::stat(file.c_str(), &before);
+    const std::string said = inChild(c.asNobody, [&]() -> std::string {
+      CapturingConsole console;
+      FileStore store(file.string(), console);
+      if (store.get("a")) return "a value was read";
+      if (store.save({{"a", 1}, {"z", 0}})) return "the save claims to have written";
+      if (store.get("a") != 1) return "the run lost the value in memory";
+      if (console.lines.empty()) return "no message";
+      if (console.lines[0].find(file.string()) == std::string::npos ||
+          console.lines[0].find(c.why) == std::string::npos)
+        return "message: " + console.lines[0];
+      return {};
+    });
+    if (said == "cannot drop root") {
+      std::printf("note: cannot become nobody here; the permission case proves nothing as root\n");
+      continue;
+    }
+    EXPECT_EQ(said, "") << c.name;
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0) << c.name << ": the store was moved or removed";
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.name << ": the store was replaced";
+    EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT) << c.name;
+    if (S_ISREG(after.st_mode) && after.st_size < 100) {
+      EXPECT_EQ(slurp(file), kept) << c.name;
+    }
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir.path)) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"progress.json"}) << c.name << ": something else was written";
+  }
+}
+
+TEST(FileStore, KeysTheGameDoesNotOwnSurviveASave) {
+  TempDir dir;
+  CapturingConsole console;
+  const fs::path file = dir.path / "progress.json";
+  std::ofstream(file) << R"({"a": 3, "note": "my best run", "future": {"stars": [1, 2]}, "big": 1.5e300})";
+  FileStore store(file.string(), console);
+  EXPECT_EQ(store.get("a"), 3);
+  EXPECT_TRUE(store.save({{"a", 4}}));
+  EXPECT_EQ(slurp(file), "{\"a\":4,\"big\":1.5e+300,\"future\":{\"stars\":[1,2]},\"note\":\"my best run\"}\n");
+  EXPECT_TRUE(console.lines.empty()) << console.lines[0];  // keys it never asks for are none of its business
+}
+
+// A link planted in a shared save folder under a name the game writes must not
+// lead its writes to the link's target.
+TEST(FileStore, APlantedLinkIsNeverFollowed) {
+  TempDir dir;
+  CapturingConsole console;
+  const fs::path victim = dir.path / "victim.txt";
+  std::ofstream(victim) << "precious";
+  const fs::path file = dir.path / "progress.json";
+  for (const char* name : {"progress.json.tmp", ".progress.json.tmp", ".write-test"})
+    fs::create_symlink(victim, dir.path / name);
+  FileStore store(file.string(), console);
+  EXPECT_TRUE(store.save({{"a", 2}}));
+  EXPECT_EQ(slurp(victim), "precious");
+  EXPECT_EQ(slurp(file), "{\"a\":2}\n");
+  EXPECT_TRUE(fs::is_symlink(dir.path / "progress.json.tmp"));
+}
+
+// Two games saving into one folder while a third reads: every read is one whole
+// save or the other, never a mix of both.
+TEST(FileStore, TwoWritersAndAReaderNeverSeeAMixedFile) {
+  TempDir dir;
+  const std::string file = (dir.path / "progress.json").string();
+  const std::string one = std::string(40000, '1') + "\n", two = std::string(60000, '2') + "\n";
+  std::string error;
+  ASSERT_TRUE(writeFileAtomically(file, one, error)) << error;
+  std::atomic<bool> done{false};
+  std::atomic<int> failedWrites{0};
+  auto writer = [&](const std::string& text) {
+    std::string why;
+    for (int i = 0; i < 300; ++i)
+      if (!writeFileAtomically(file, text, why)) ++failedWrites;
+  };
+  int mixed = 0, reads = 0;
+  std::thread reader([&] {
+    while (!done) {
+      std::string got = slurp(file);
+      ++reads;
+      if (got != one && got != two) ++mixed;
+    }
+  });
+  std::thread a(writer, one), b(writer, two);
+  a.join();
+  b.join();
+  done = true;
+  reader.join();
+  EXPECT_EQ(failedWrites, 0);
+  EXPECT_EQ(mixed, 0) << "of " << reads << " reads";
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir.path)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"progress.json"});
 }
 
 }  // namespace

@@ -383,6 +383,15 @@ const std::vector<Broken>& brokenFiles() {
        [](json& m) { mapProp(m, "blockPictures") = "ending1.png,ending9.png"; },
        {"map property 'blockPictures' is \"ending9.png\", must be one of ending1.png",
         "names 1 picture for 2 ground blocks"}},
+      {"OffsetCarriesAnObjectOutOfTheWorld",
+       [](json& m) {
+         layerOf(m, "ground")["offsetx"] = 60000;
+         objectOf(m, "ground", 1)["x"] = 50000;
+         layerOf(m, "items")["offsety"] = -99000;
+         objectOf(m, "items", 0)["y"] = -2000;
+       },
+       {"object 2 (ground): lies from x 110000 to 110440 with the layer's offset, must lie within -100000 to 100000",
+        "object 6 (items): lies from y -101000 to -100974 with the layer's offset, must lie within -100000 to 100000"}},
       {"Isometric",
        [](json& m) { m["orientation"] = "isometric"; },
        {"map field 'orientation' is \"isometric\", must be \"orthogonal\""}},

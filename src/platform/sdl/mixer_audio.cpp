@@ -1,8 +1,21 @@
 #include "platform/sdl/mixer_audio.h"
 
+#include <sys/stat.h>
+
 #include "platform/sdl/web_page.h"
 
 namespace hs {
+namespace {
+
+// There but not understood is a different fault from not there.
+std::string fault(const char* what, const std::string& file) {
+  struct stat st;
+  if (::stat(file.c_str(), &st) == 0)
+    return std::string(what) + " " + file + " cannot be decoded (" + Mix_GetError() + ")";
+  return std::string("missing ") + what + " " + file;
+}
+
+}  // namespace
 
 MixerAudio::MixerAudio(std::string assetsDir, Console& console) : assetsDir_(std::move(assetsDir)), console_(console) {}
 
@@ -34,7 +47,7 @@ SoundId MixerAudio::loadSound(const std::string& path) {
   if (open_) {
     std::string file = assetsDir_ + "/" + path;
     chunk = Mix_LoadWAV(file.c_str());
-    if (!chunk) console_.print("missing sound " + file + "; it stays silent");
+    if (!chunk) console_.print(fault("sound", file) + "; it stays silent");
   }
   chunks_.push_back(chunk);
   return static_cast<SoundId>(chunks_.size() - 1);
@@ -57,7 +70,7 @@ StreamId MixerAudio::openStream(const std::string& path) {
     return id;
   }
   if (!m) {
-    if (!reported_[file]) console_.print("missing music " + file + " (" + Mix_GetError() + "); it stays silent");
+    if (!reported_[file]) console_.print(fault("music", file) + "; it stays silent");
     reported_[file] = true;
     return -1;
   }

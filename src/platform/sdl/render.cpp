@@ -2,12 +2,15 @@
 
 #include <SDL_image.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/sdl/web_page.h"
 
 namespace hs {
@@ -169,8 +172,12 @@ const TextureCache::Picture& TextureCache::keep(const std::string& path, Decoded
     if (pic.texture) SDL_GetTextureScaleMode(pic.texture, &pic.scaleMode);
     SDL_FreeSurface(d.surface);
   }
+  // There but not understood is a different fault from not there.
+  struct stat st;
+  const std::string file = assetsDir_ + "/" + path;
   if (!pic.texture && reported_.insert(path).second)
-    console_.print("missing image " + assetsDir_ + "/" + path + "; drawing a placeholder");
+    console_.print((::stat(file.c_str(), &st) == 0 ? "image " + file + " cannot be decoded" : "missing image " + file) +
+                   "; drawing a placeholder");
   return textures_[path] = pic;
 }
 
@@ -437,12 +444,38 @@ struct Canvas {
     SDL_RenderClear(renderer);
     return true;
   }
+  // Encoded in memory and written by writeOutputFile: SDL's file writer does not
+  // report a write that fails at close, as on a full disk.
   bool save(const std::string& path, std::string& error) {
-    if (IMG_SavePNG(surface, path.c_str()) != 0) {
-      error = "cannot write " + path + ": " + IMG_GetError();
+    std::string png;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+      error = std::string("cannot encode ") + path + ": " + SDL_GetError();
       return false;
     }
-    return true;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &png;
+    rw->size = [](SDL_RWops* c) {
+      return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+      const auto size = static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+      return offset == 0 && whence != RW_SEEK_SET ? size : -1;  // only "where am I": appends only
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+      static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+      return n;
+    };
+    rw->close = [](SDL_RWops* c) {
+      SDL_FreeRW(c);
+      return 0;
+    };
+    if (IMG_SavePNG_RW(surface, rw, 1) != 0) {
+      error = "cannot encode " + path + ": " + IMG_GetError();
+      return false;
+    }
+    return writeOutputFile(path, png, error);
   }
 };
 

@@ -63,6 +63,17 @@ bool SdlApp::openWindow(const std::string& assetsDir, int width, int height, std
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  // With no display SDL falls back to drawing nowhere, and the game would run
+  // unseen for ever. A driver the user chose is the user's business.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  // (The hint reads the SDL_VIDEODRIVER variable too.)
+  if (!SDL_GetHint(SDL_HINT_VIDEODRIVER) && driver &&
+      (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+    error =
+        "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one; "
+        "SDL_VIDEODRIVER chooses a driver)";
+    return false;
+  }
   IMG_Init(IMG_INIT_PNG);
   window_ = SDL_CreateWindow("Hammerstone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

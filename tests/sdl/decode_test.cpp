@@ -1,0 +1,68 @@
+// A file that is there but broken is not "missing": the message says it cannot be
+// decoded, so the player looks at the file rather than for it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/sdl/mixer_audio.h"
+#include "platform/sdl/render.h"
+
+namespace hs {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Assets {
+  Assets() {
+    dir = fs::temp_directory_path() / ("hs-decode-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    for (const char* sub : {"images", "sounds", "music"}) fs::create_directories(dir / sub);
+    for (const char* file : {"images/broken.png", "sounds/broken.wav", "music/broken.mp3"})
+      std::ofstream(dir / file) << "\x89PNG this is not what it claims to be";
+  }
+  ~Assets() { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST(Decoding, ABrokenImageIsNotMissing) {
+  Assets a;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  CapturingConsole console;
+  {
+    TextureCache cache(renderer, a.dir.string(), console);
+    EXPECT_EQ(cache.get("images/broken.png").texture, nullptr);
+    EXPECT_EQ(cache.get("images/absent.png").texture, nullptr);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+  ASSERT_EQ(console.lines.size(), 2u);
+  EXPECT_NE(console.lines[0].find("image " + (a.dir / "images/broken.png").string() + " cannot be decoded"),
+            std::string::npos)
+      << console.lines[0];
+  EXPECT_NE(console.lines[1].find("missing image " + (a.dir / "images/absent.png").string()), std::string::npos)
+      << console.lines[1];
+}
+
+TEST(Decoding, ABrokenSoundOrTuneIsNotMissing) {
+  Assets a;
+  CapturingConsole console;
+  MixerAudio mixer(a.dir.string(), console);
+  ASSERT_TRUE(mixer.open()) << console.lines.at(0);  // the dummy driver of the test environment
+  mixer.loadSound("sounds/broken.wav");
+  EXPECT_EQ(mixer.openStream("music/broken.mp3"), -1);
+  mixer.loadSound("sounds/absent.wav");
+  ASSERT_EQ(console.lines.size(), 3u);
+  EXPECT_NE(console.lines[0].find("sound " + (a.dir / "sounds/broken.wav").string() + " cannot be decoded"),
+            std::string::npos)
+      << console.lines[0];
+  EXPECT_NE(console.lines[1].find("music " + (a.dir / "music/broken.mp3").string() + " cannot be decoded"),
+            std::string::npos)
+      << console.lines[1];
+  EXPECT_NE(console.lines[2].find("missing sound"), std::string::npos) << console.lines[2];
+}
+
+}  // namespace
+}  // namespace hs
