@@ -308,6 +308,7 @@ int runMain(int argc, const char* const* argv) {
     loop.physics = [&] { runner.physics(); };
     loop.done = [&] { return stop || (limit >= 0 && g.tick >= limit); };
     loop.spareSides = [&] { return showsSpareSides(g); };
+    loop.backdrops = {g.backdrop1, g.backdrop2};
     loop.focus = [&](Highlight& h) {
       NodeId id = shownFocus(g, runner.focus());
       if (!id.valid()) return false;

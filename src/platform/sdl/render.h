@@ -76,8 +76,11 @@ View windowView(int w, int h);
 SDL_Rect shownPixels(const View& v, bool spareSides);
 
 /// One frame over the renderer's whole output, a window of any shape: black, and
-/// the scene drawn inside shownPixels.
-void drawWindow(SDL_Renderer* r, TextureCache& textures, const Scene& scene, bool spareSides);
+/// the scene drawn inside shownPixels. Beside the screen, copies of each of the
+/// `backdrops` stand one width to its left and right beneath everything, so a
+/// 21:9 window shows sky where the two backdrops end.
+void drawWindow(SDL_Renderer* r, TextureCache& textures, const Scene& scene, bool spareSides,
+                const std::vector<NodeId>& backdrops = {});
 
 /// Renders the scene into a PNG of 480*scale x 320*scale pixels without any display.
 bool writeScreenshot(const Scene& scene, const std::string& assetsDir, const std::string& path, int scale,

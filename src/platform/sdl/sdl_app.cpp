@@ -321,7 +321,7 @@ bool SdlApp::pass() {
     ++ticks_;
     if (owed_ < kTickSeconds) {
       // Draw what the frame set up, before the physics step moves it on.
-      drawWindow(renderer_, *textures_, *scene_, !loop.spareSides || loop.spareSides());
+      drawWindow(renderer_, *textures_, *scene_, !loop.spareSides || loop.spareSides(), loop.backdrops);
       Highlight focus;
       if (loop.focus && loop.focus(focus)) {
         int pw = 1, ph = 1;

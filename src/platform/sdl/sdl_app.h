@@ -40,6 +40,7 @@ class SdlApp {
     std::function<void()> physics;                              // step + collisions
     std::function<bool()> done;                                 // checked after each tick
     std::function<bool()> spareSides;       // may the scene show beside the 480 x 320 screen (unset: yes)
+    std::vector<NodeId> backdrops;          // repeated beside themselves in the spare sides
     std::function<bool(Highlight&)> focus;  // the focused button, if any
   };
   /// Runs ticks at 30 Hz until the window closes, `quit` is called or `done`.
