@@ -147,9 +147,9 @@ TextureCache::Decoded decode(const std::string& file, double scale) {
   if (!s) return d;
   d.opaque = everyPixelOpaque(s);
   d.openTop = clearAlongTop(s);
-  // Opaque pictures (backdrops, ground) stay as made: their copies meet edge to
-  // edge, and a shrunk edge shows where they join.
-  SDL_Surface* small = scale < 1 && !d.opaque ? shrunk(s, scale) : nullptr;
+  // Opaque pictures (backdrops, ground) too: the area average maps edge onto edge,
+  // so copies side by side still meet as the art does.
+  SDL_Surface* small = scale < 1 ? shrunk(s, scale) : nullptr;
   if (small) {
     SDL_FreeSurface(s);
     s = small;
