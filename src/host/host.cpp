@@ -225,6 +225,8 @@ int runMain(int argc, const char* const* argv) {
     std::string error;
     WindowChoice remembered;
     if (!configDir.empty() && !o.windowScale) remembered = loadWindowChoice(configDir + "/window.json", console);
+    // The title's two large pictures; the rest of its first frame is small.
+    app->decodeAhead({"images/mountains1.png", "images/title1.png"});
     if (!app->openWindow(assets, o.windowScale, remembered, error)) {
       console.print(error + " (try --headless)");
       return 2;

@@ -51,6 +51,13 @@ class TextureCache {
   /// (the files are made at three pixels a unit), so no frame scales a large
   /// texture down; a change of it reloads them at the next draw.
   void setPixelsPerUnit(double ppu);
+  /// The share of each file's pixels kept at `ppu` output pixels per unit.
+  static double loadScaleFor(double ppu);
+  /// Decodes one file at that share, on any thread (no renderer needed).
+  static Decoded decode(const std::string& file, double loadScale);
+  /// Keeps pictures decoded ahead (before the window opened) for `ppu`; those
+  /// that failed to decode are left for the first draw to report.
+  void adopt(double ppu, const std::vector<std::string>& paths, std::vector<Decoded>& decoded);
 
  private:
   void clear();

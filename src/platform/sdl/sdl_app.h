@@ -32,6 +32,8 @@ class SdlApp {
   bool openWindow(const std::string& assetsDir, int scale, const WindowChoice& remembered, std::string& error);
   /// Opens a window of width x height (a phone's shape, say).
   bool openWindow(const std::string& assetsDir, int width, int height, std::string& error);
+  /// Pictures the first frame needs, decoded on a worker while the window opens.
+  void decodeAhead(std::vector<std::string> paths) { ahead_ = std::move(paths); }
   /// The size the window had when last windowed, and whether it is fullscreen now.
   WindowChoice windowChoice() const;
 
@@ -65,6 +67,7 @@ class SdlApp {
   std::map<SDL_JoystickID, int> stickY_;  // -1 up, 0 centre, 1 down
   std::unique_ptr<TestPad> testPad_;
   int windowedW_ = 0, windowedH_ = 0;
+  std::vector<std::string> ahead_;
   bool mouseDown_ = false;
   bool quit_ = false;
   const Scene* scene_ = nullptr;
