@@ -83,11 +83,11 @@ TEST(WindowStartUp, TitlePicturesDecodedAheadStillReportWhenFaulty) {
                   " --replay " + (dir / "title.replay").string() + " --save-dir " + (dir / "saves").string() +
                   " --assets " + assets.string());
   EXPECT_EQ(r.status, 0) << r.out;
-  for (const char* name : {"images/mountains1.png", "images/title1.png"}) {
-    const std::string line = "missing image " + assets.string() + "/" + name;
+  for (const std::string& line : {"image " + assets.string() + "/images/mountains1.png cannot be decoded",
+                                  "missing image " + assets.string() + "/images/title1.png"}) {
     const std::size_t at = r.out.find(line);
-    EXPECT_NE(at, std::string::npos) << name << "\n" << r.out;
-    EXPECT_EQ(r.out.find(line, at + 1), std::string::npos) << name << " named twice\n" << r.out;
+    EXPECT_NE(at, std::string::npos) << line << "\n" << r.out;
+    EXPECT_EQ(r.out.find(line, at + 1), std::string::npos) << line << ": said twice\n" << r.out;
   }
   fs::remove_all(dir);
 }
