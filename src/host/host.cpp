@@ -225,6 +225,8 @@ int runMain(int argc, const char* const* argv) {
     std::string error;
     WindowChoice remembered;
     if (!configDir.empty() && !o.windowScale) remembered = loadWindowChoice(configDir + "/window.json", console);
+    // The title's two large pictures; the rest of its first frame is small.
+    app->decodeAhead({"images/mountains1.png", "images/title1.png"});
     if (!app->openWindow(assets, o.windowScale, remembered, error)) {
       console.print(error + " (try --headless)");
       return 2;
@@ -308,6 +310,7 @@ int runMain(int argc, const char* const* argv) {
     loop.physics = [&] { runner.physics(); };
     loop.done = [&] { return stop || (limit >= 0 && g.tick >= limit); };
     loop.spareSides = [&] { return showsSpareSides(g); };
+    loop.backdrops = {g.backdrop1, g.backdrop2};
     loop.focus = [&](Highlight& h) {
       NodeId id = shownFocus(g, runner.focus());
       if (!id.valid()) return false;

@@ -64,4 +64,32 @@ TEST(WindowStartUp, LevelsReadAfterTheFirstFrameStillLoadAndReport) {
   fs::remove_all(dir);
 }
 
+// The title's two large pictures are decoded while the window opens: one broken
+// and one missing must still be named once each, and the game go on.
+TEST(WindowStartUp, TitlePicturesDecodedAheadStillReportWhenFaulty) {
+  const fs::path dir = fs::temp_directory_path() / ("hs-window-ahead-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  const fs::path assets = dir / "assets";
+  fs::create_directories(assets / "images");
+  for (const char* sub : {"sounds", "music", "levels", "settings.json"})
+    fs::create_symlink(fs::path(HS_ASSET_DIR) / sub, assets / sub);
+  for (const auto& e : fs::directory_iterator(fs::path(HS_ASSET_DIR) / "images"))
+    if (e.path().filename() != "mountains1.png" && e.path().filename() != "title1.png")
+      fs::create_symlink(e.path(), assets / "images" / e.path().filename());
+  std::ofstream(assets / "images" / "mountains1.png") << "not a picture";
+  fs::create_directories(dir / "saves");
+  std::ofstream(dir / "title.replay") << "20 end\n";
+  Outcome r = run("env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(HS_BINARY) + " --print-state" +
+                  " --replay " + (dir / "title.replay").string() + " --save-dir " + (dir / "saves").string() +
+                  " --assets " + assets.string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  for (const std::string& line : {"image " + assets.string() + "/images/mountains1.png cannot be decoded",
+                                  "missing image " + assets.string() + "/images/title1.png"}) {
+    const std::size_t at = r.out.find(line);
+    EXPECT_NE(at, std::string::npos) << line << "\n" << r.out;
+    EXPECT_EQ(r.out.find(line, at + 1), std::string::npos) << line << ": said twice\n" << r.out;
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/sdl/render.h"
 #include "player/controls.h"
 #include "support/harness.h"
+#include "world/camera.h"
 #include "world/loader.h"
 
 namespace hs {
@@ -56,10 +57,11 @@ class WideWindow : public ::testing::Test {
   std::unique_ptr<Image> frame(int w, int ht) {
     auto img = std::make_unique<Image>(w, ht);
     TextureCache textures(img->renderer, HS_ASSET_DIR, h.console);
-    drawWindow(img->renderer, textures, h.scene, showsSpareSides(h.g()));
+    drawWindow(img->renderer, textures, h.scene, showsSpareSides(h.g()), backdrops());
     SDL_RenderPresent(img->renderer);
     return img;
   }
+  std::vector<NodeId> backdrops() { return {h.g().backdrop1, h.g().backdrop2}; }
   void playLevel1(int layout) {
     h.g().controlLayout = layout;
     placeControls(h.g());
@@ -108,6 +110,37 @@ TEST_F(WideWindow, MenuScreensKeepToTheScreen) {
   EXPECT_TRUE(title->black(50, 360));
   EXPECT_TRUE(title->black(1230, 360));
   EXPECT_FALSE(title->black(640, 360));
+}
+
+// The two backdrops span 1180 units at most wherever the scroll has left them, less
+// than a 21:9 window: their copies beside them fill the rest of the sky.
+TEST_F(WideWindow, ATwentyOneByNineWindowShowsSkyAboveTheGroundWhereverTheBackdropsStand) {
+  playLevel1(0);
+  Image img(1680, 720);  // 2.25 pixels a unit, the level from -133 to 613
+  TextureCache textures(img.renderer, HS_ASSET_DIR, h.console);
+  Node& b1 = h.obj(h.g().backdrop1);
+  Node& b2 = h.obj(h.g().backdrop2);
+  // The scroll moves both by half its step and the wrap rule then sets them: a
+  // walk of 1236 units right, then as far left of the start, passes every place
+  // it allows, at fractional pixels too.
+  for (int k = 0; k < 720; ++k) {
+    const double d = k < 240 ? 5.15 : -5.15;
+    b1.x += d, b2.x += d;
+    checkBackground(h.g());
+    SCOPED_TRACE("backdrops at " + std::to_string(b1.x) + " and " + std::to_string(b2.x));
+    drawWindow(img.renderer, textures, h.scene, true, backdrops());
+    SDL_RenderPresent(img.renderer);
+    // A column black all down the sky (the controls and the energy bar have
+    // dark pixels of their own, but never a whole column of them).
+    int blackAt = -1;
+    for (int x = 0; x < 1680 && blackAt < 0; ++x) {
+      bool all = true;
+      for (int y = 0; y < 360 && all; y += 8) all = img.black(x, y);
+      if (all) blackAt = x;
+    }
+    EXPECT_EQ(blackAt, -1) << "a black column at pixel " << blackAt;
+    if (blackAt >= 0) return;
+  }
 }
 
 // Beyond 21:9 the level stops at 21:9 and the rest is bars.

@@ -23,9 +23,13 @@ void TextureCache::clear() {
   textures_.clear();
 }
 
-void TextureCache::setPixelsPerUnit(double ppu) {
+double TextureCache::loadScaleFor(double ppu) {
   // The files are made at three pixels a unit; sharper than the screen is waste.
-  const double scale = std::clamp(ppu / 3, 0.05, 1.0);
+  return std::clamp(ppu / 3, 0.05, 1.0);
+}
+
+void TextureCache::setPixelsPerUnit(double ppu) {
+  const double scale = loadScaleFor(ppu);
   if (scale == loadScale_) return;
   loadScale_ = scale;
   clear();
@@ -95,37 +99,37 @@ std::vector<std::vector<Tap>> spans(int srcN, int n) {
 
 // One area-averaged downscale at load, in place of one on every draw. Colours are
 // weighted by their alpha, so clear pixels lend no colour to the edges beside them.
+// A row at a time, from the decoder's own pixels where it can: a start-up holding
+// a whole picture's worth of sums at once would peak at three times the picture.
 SDL_Surface* shrunk(SDL_Surface* s, double scale) {
   const int w = std::max(1, static_cast<int>(std::lround(s->w * scale)));
   const int h = std::max(1, static_cast<int>(std::lround(s->h * scale)));
   if (w >= s->w || h >= s->h) return nullptr;
+  const bool rgb = s->format->format == SDL_PIXELFORMAT_RGB24;
   bool owned = false;
-  SDL_Surface* src = asRgba(s, owned);
+  SDL_Surface* src = rgb ? s : asRgba(s, owned);
   SDL_Surface* dst = src ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
   if (dst) {
+    const int bpp = rgb ? 3 : 4;
     const auto across = spans(src->w, w), down = spans(src->h, h);
-    std::vector<float> rows(static_cast<std::size_t>(src->h) * w * 4);  // premultiplied, narrowed
-    for (int y = 0; y < src->h; ++y) {
-      const Uint8* in = static_cast<const Uint8*>(src->pixels) + static_cast<std::ptrdiff_t>(y) * src->pitch;
-      float* out = &rows[static_cast<std::size_t>(y) * w * 4];
-      for (int x = 0; x < w; ++x) {
-        float acc[4] = {0, 0, 0, 0};
-        for (const Tap& t : across[x]) {
-          const Uint8* p = in + 4 * t.from;
-          const float a = p[3] * t.weight;
-          acc[0] += p[0] * a, acc[1] += p[1] * a, acc[2] += p[2] * a, acc[3] += a;
-        }
-        std::copy(acc, acc + 4, out + 4 * x);
-      }
-    }
+    std::vector<float> sum(static_cast<std::size_t>(w) * 4);
     for (int y = 0; y < h; ++y) {
+      std::fill(sum.begin(), sum.end(), 0.0f);
+      for (const Tap& v : down[y]) {
+        const Uint8* in = static_cast<const Uint8*>(src->pixels) + static_cast<std::ptrdiff_t>(v.from) * src->pitch;
+        for (int x = 0; x < w; ++x) {
+          float acc[4] = {0, 0, 0, 0};
+          for (const Tap& t : across[x]) {
+            const Uint8* p = in + bpp * t.from;
+            const float a = (rgb ? 255 : p[3]) * t.weight;
+            acc[0] += p[0] * a, acc[1] += p[1] * a, acc[2] += p[2] * a, acc[3] += a;
+          }
+          for (int c = 0; c < 4; ++c) sum[4 * x + c] += acc[c] * v.weight;
+        }
+      }
       Uint8* out = static_cast<Uint8*>(dst->pixels) + static_cast<std::ptrdiff_t>(y) * dst->pitch;
       for (int x = 0; x < w; ++x) {
-        float acc[4] = {0, 0, 0, 0};
-        for (const Tap& t : down[y]) {
-          const float* p = &rows[(static_cast<std::size_t>(t.from) * w + x) * 4];
-          for (int c = 0; c < 4; ++c) acc[c] += p[c] * t.weight;
-        }
+        const float* acc = &sum[4 * static_cast<std::size_t>(x)];
         const float a = acc[3];
         for (int c = 0; c < 3; ++c)
           out[4 * x + c] = a > 0 ? static_cast<Uint8>(std::clamp(std::lround(acc[c] / a), 0L, 255L)) : 0;
@@ -139,17 +143,15 @@ SDL_Surface* shrunk(SDL_Surface* s, double scale) {
 
 }  // namespace
 
-namespace {
-
-TextureCache::Decoded decode(const std::string& file, double scale) {
+TextureCache::Decoded TextureCache::decode(const std::string& file, double scale) {
   TextureCache::Decoded d;
   SDL_Surface* s = IMG_Load(file.c_str());
   if (!s) return d;
   d.opaque = everyPixelOpaque(s);
   d.openTop = clearAlongTop(s);
-  // Opaque pictures (backdrops, ground) stay as made: their copies meet edge to
-  // edge, and a shrunk edge shows where they join.
-  SDL_Surface* small = scale < 1 && !d.opaque ? shrunk(s, scale) : nullptr;
+  // Opaque pictures (backdrops, ground) too: the area average maps edge onto edge,
+  // so copies side by side still meet as the art does.
+  SDL_Surface* small = scale < 1 ? shrunk(s, scale) : nullptr;
   if (small) {
     SDL_FreeSurface(s);
     s = small;
@@ -158,7 +160,16 @@ TextureCache::Decoded decode(const std::string& file, double scale) {
   return d;
 }
 
-}  // namespace
+void TextureCache::adopt(double ppu, const std::vector<std::string>& paths, std::vector<Decoded>& decoded) {
+  setPixelsPerUnit(ppu);
+  for (std::size_t i = 0; i < paths.size() && i < decoded.size(); ++i) {
+    if (decoded[i].surface && !textures_.count(paths[i]))
+      keep(paths[i], decoded[i]);
+    else if (decoded[i].surface)
+      SDL_FreeSurface(decoded[i].surface);
+    decoded[i].surface = nullptr;
+  }
+}
 
 const TextureCache::Picture& TextureCache::keep(const std::string& path, Decoded d) {
   // In a browser the later pictures follow the title: ask again next frame.
@@ -413,7 +424,63 @@ SDL_Rect shownPixels(const View& v, bool spareSides) {
   return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
-void drawWindow(SDL_Renderer* r, TextureCache& textures, const Scene& scene, bool spareSides) {
+namespace {
+
+bool shownInTree(const Scene& scene, NodeId id) {
+  for (; id.valid(); id = scene[id].parent)
+    if (!scene.alive(id) || !scene[id].visible) return false;
+  return true;
+}
+
+// In the spare sides, and along the backdrops' own edges: where the two meet at a
+// fractional pixel the software renderer leaves a column between them. Each copy
+// reaches a pixel further either way, so one lies beneath that column; elsewhere
+// the backdrops drawn after cover the copies, and the screen looks as it always did.
+void drawBackdropCopies(SDL_Renderer* r, TextureCache& textures, const Scene& scene,
+                        const std::vector<NodeId>& backdrops, const View& view, const SDL_Rect& shown, double px) {
+  const SDL_Rect screen = shownPixels(view, false);
+  static thread_local std::vector<SDL_Rect> areas;
+  areas.assign({{shown.x, shown.y, screen.x - shown.x, shown.h},
+                {screen.x + screen.w, shown.y, shown.x + shown.w - screen.x - screen.w, shown.h}});
+  for (NodeId id : backdrops) {
+    // The renderer's edges meet whenever a backdrop spans a whole number of
+    // pixels (960 x 640 and the like): nothing to mend there, and each strip costs
+    // the software renderer nearly a whole copy.
+    const double span = scene.alive(id) ? std::abs(scene[id].width) * view.scale : 0;
+    if (std::abs(span - std::round(span)) < 1e-6) continue;
+    for (double edge : {scene[id].x - std::abs(scene[id].width) / 2, scene[id].x + std::abs(scene[id].width) / 2}) {
+      const int at = static_cast<int>(std::floor((edge - view.originX) * view.scale));
+      const SDL_Rect strip{at - 1, shown.y, 3, shown.h};
+      SDL_Rect in;
+      if (SDL_IntersectRect(&strip, &screen, &in)) areas.push_back(in);
+    }
+  }
+  for (const SDL_Rect& side : areas) {
+    if (side.w <= 0 || side.h <= 0) continue;
+    SDL_RenderSetClipRect(r, &side);
+    for (NodeId id : backdrops) {
+      if (!scene.alive(id) || !shownInTree(scene, id)) continue;
+      const Node& n = scene[id];
+      if (n.kind != NodeKind::Image || n.image.empty() || alphaOf(n) == 0) continue;
+      for (double dx : {-std::abs(n.width), std::abs(n.width)}) {
+        Node copy;
+        copy.x = n.x + dx, copy.y = n.y, copy.width = std::abs(n.width) + 2 / view.scale, copy.height = n.height;
+        copy.rotation = n.rotation, copy.alpha = n.alpha, copy.xScale = n.xScale, copy.yScale = n.yScale;
+        copy.image = n.image, copy.texScaleX = n.texScaleX, copy.texScaleY = n.texScaleY, copy.repeat = n.repeat;
+        const double left = (copy.x - std::abs(copy.width) / 2 - view.originX) * view.scale;
+        const double right = (copy.x + std::abs(copy.width) / 2 - view.originX) * view.scale;
+        if (right <= side.x || left >= side.x + side.w) continue;
+        drawNode(r, textures, copy, view, px);
+      }
+    }
+  }
+  SDL_RenderSetClipRect(r, &shown);
+}
+
+}  // namespace
+
+void drawWindow(SDL_Renderer* r, TextureCache& textures, const Scene& scene, bool spareSides,
+                const std::vector<NodeId>& backdrops) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(r, &w, &h);
   const View view = windowView(w, h);
@@ -421,6 +488,12 @@ void drawWindow(SDL_Renderer* r, TextureCache& textures, const Scene& scene, boo
   SDL_RenderSetClipRect(r, &shown);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);  // the whole output, bars too
+  if (spareSides && !backdrops.empty()) {
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(r, &sx, &sy);
+    textures.setPixelsPerUnit(view.scale * std::max(sx, sy));
+    drawBackdropCopies(r, textures, scene, backdrops, view, shown, std::max(sx, sy));
+  }
   drawScene(r, textures, scene, view);
 }
 

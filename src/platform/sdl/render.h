@@ -51,6 +51,13 @@ class TextureCache {
   /// (the files are made at three pixels a unit), so no frame scales a large
   /// texture down; a change of it reloads them at the next draw.
   void setPixelsPerUnit(double ppu);
+  /// The share of each file's pixels kept at `ppu` output pixels per unit.
+  static double loadScaleFor(double ppu);
+  /// Decodes one file at that share, on any thread (no renderer needed).
+  static Decoded decode(const std::string& file, double loadScale);
+  /// Keeps pictures decoded ahead (before the window opened) for `ppu`; those
+  /// that failed to decode are left for the first draw to report.
+  void adopt(double ppu, const std::vector<std::string>& paths, std::vector<Decoded>& decoded);
 
  private:
   void clear();
@@ -76,8 +83,11 @@ View windowView(int w, int h);
 SDL_Rect shownPixels(const View& v, bool spareSides);
 
 /// One frame over the renderer's whole output, a window of any shape: black, and
-/// the scene drawn inside shownPixels.
-void drawWindow(SDL_Renderer* r, TextureCache& textures, const Scene& scene, bool spareSides);
+/// the scene drawn inside shownPixels. Beside the screen, copies of each of the
+/// `backdrops` stand one width to its left and right beneath everything, so a
+/// 21:9 window shows sky where the two backdrops end.
+void drawWindow(SDL_Renderer* r, TextureCache& textures, const Scene& scene, bool spareSides,
+                const std::vector<NodeId>& backdrops = {});
 
 /// Renders the scene into a PNG of 480*scale x 320*scale pixels without any display.
 bool writeScreenshot(const Scene& scene, const std::string& assetsDir, const std::string& path, int scale,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -59,6 +60,30 @@ bool SdlApp::openWindow(const std::string& assetsDir, int width, int height, std
   // The software renderer's frames go straight to the window, not through an
   // OpenGL texture: on a software GL that costs three times the drawing itself.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  IMG_Init(IMG_INIT_PNG);
+  // Decoding the first frame's large pictures takes about as long as opening the
+  // window and its renderer: both at once. The window's size gives the scale
+  // they are kept at; a display that draws more pixels a unit reloads them.
+  const double ppu = windowView(width, height).scale;
+#ifdef __EMSCRIPTEN__
+  ahead_.clear();  // the page fetches the pictures after the start; no threads there
+#endif
+  std::vector<TextureCache::Decoded> early(ahead_.size());
+  std::thread decoder;
+  if (!ahead_.empty())
+    decoder = std::thread([&] {
+      for (std::size_t i = 0; i < ahead_.size(); ++i)
+        early[i] = TextureCache::decode(assetsDir + "/" + ahead_[i], TextureCache::loadScaleFor(ppu));
+    });
+  struct Join {
+    std::thread& t;
+    std::vector<TextureCache::Decoded>& out;
+    ~Join() {
+      if (t.joinable()) t.join();
+      for (auto& d : out)
+        if (d.surface) SDL_FreeSurface(d.surface);
+    }
+  } join{decoder, early};
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -74,7 +99,6 @@ bool SdlApp::openWindow(const std::string& assetsDir, int width, int height, std
         "SDL_VIDEODRIVER chooses a driver)";
     return false;
   }
-  IMG_Init(IMG_INIT_PNG);
   window_ = SDL_CreateWindow("Hammerstone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
@@ -92,6 +116,8 @@ bool SdlApp::openWindow(const std::string& assetsDir, int width, int height, std
   // finger positions relative to its viewport, which stays the whole window, so
   // fingers and the mouse both arrive in window terms and are converted once.
   textures_ = std::make_unique<TextureCache>(renderer_, assetsDir, console_);
+  if (decoder.joinable()) decoder.join();
+  textures_->adopt(ppu, ahead_, early);
   windowedW_ = width;
   windowedH_ = height;
   if (const char* script = std::getenv(kTestPadVariable); script && *script) {
@@ -321,7 +347,7 @@ bool SdlApp::pass() {
     ++ticks_;
     if (owed_ < kTickSeconds) {
       // Draw what the frame set up, before the physics step moves it on.
-      drawWindow(renderer_, *textures_, *scene_, !loop.spareSides || loop.spareSides());
+      drawWindow(renderer_, *textures_, *scene_, !loop.spareSides || loop.spareSides(), loop.backdrops);
       Highlight focus;
       if (loop.focus && loop.focus(focus)) {
         int pw = 1, ph = 1;

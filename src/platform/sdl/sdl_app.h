@@ -32,6 +32,8 @@ class SdlApp {
   bool openWindow(const std::string& assetsDir, int scale, const WindowChoice& remembered, std::string& error);
   /// Opens a window of width x height (a phone's shape, say).
   bool openWindow(const std::string& assetsDir, int width, int height, std::string& error);
+  /// Pictures the first frame needs, decoded on a worker while the window opens.
+  void decodeAhead(std::vector<std::string> paths) { ahead_ = std::move(paths); }
   /// The size the window had when last windowed, and whether it is fullscreen now.
   WindowChoice windowChoice() const;
 
@@ -40,6 +42,7 @@ class SdlApp {
     std::function<void()> physics;                              // step + collisions
     std::function<bool()> done;                                 // checked after each tick
     std::function<bool()> spareSides;       // may the scene show beside the 480 x 320 screen (unset: yes)
+    std::vector<NodeId> backdrops;          // repeated beside themselves in the spare sides
     std::function<bool(Highlight&)> focus;  // the focused button, if any
   };
   /// Runs ticks at 30 Hz until the window closes, `quit` is called or `done`.
@@ -64,6 +67,7 @@ class SdlApp {
   std::map<SDL_JoystickID, int> stickY_;  // -1 up, 0 centre, 1 down
   std::unique_ptr<TestPad> testPad_;
   int windowedW_ = 0, windowedH_ = 0;
+  std::vector<std::string> ahead_;
   bool mouseDown_ = false;
   bool quit_ = false;
   const Scene* scene_ = nullptr;
