@@ -198,6 +198,28 @@ const TextureCache::Picture& TextureCache::get(const std::string& path) {
   return keep(path, decode(assetsDir_ + "/" + path, loadScale_));
 }
 
+SdlThread::SdlThread(std::function<void()> fn) {
+  // The thread owns its job, so this object may move while it runs.
+  auto* job = new std::function<void()>(std::move(fn));
+  thread_ = SDL_CreateThread(
+      [](void* data) {
+        auto* f = static_cast<std::function<void()>*>(data);
+        (*f)();
+        delete f;
+        return 0;
+      },
+      "decode", job);
+  if (!thread_) {  // no thread to be had: do the work here
+    (*job)();
+    delete job;
+  }
+}
+
+void SdlThread::join() {
+  if (thread_) SDL_WaitThread(thread_, nullptr);
+  thread_ = nullptr;
+}
+
 void TextureCache::prefetch(const std::vector<std::string>& paths) {
   std::vector<std::string> todo;
   for (const std::string& p : paths)
@@ -212,12 +234,12 @@ void TextureCache::prefetch(const std::vector<std::string>& paths) {
   std::vector<Decoded> out(todo.size());
   std::atomic<std::size_t> next{0};
   const std::size_t n = std::min<std::size_t>(todo.size(), std::max(2u, std::thread::hardware_concurrency()));
-  std::vector<std::thread> workers;
+  std::vector<SdlThread> workers;
   for (std::size_t k = 0; k < n; ++k)
     workers.emplace_back([&] {
       for (std::size_t i; (i = next++) < todo.size();) out[i] = decode(assetsDir_ + "/" + todo[i], loadScale_);
     });
-  for (std::thread& t : workers) t.join();
+  for (SdlThread& t : workers) t.join();
   for (std::size_t i = 0; i < todo.size(); ++i) keep(todo[i], out[i]);
 }
 

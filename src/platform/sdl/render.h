@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -12,6 +13,22 @@
 #include "platform/scene.h"
 
 namespace hs {
+
+/// Runs `fn` on a thread of SDL's own and joins it when it goes. SDL frees a
+/// thread's error text (which IMG_Load sets on a broken file) only for threads it
+/// made itself: on a std::thread it leaks.
+class SdlThread {
+ public:
+  explicit SdlThread(std::function<void()> fn);
+  SdlThread(SdlThread&& other) noexcept : thread_(other.thread_) { other.thread_ = nullptr; }
+  SdlThread(const SdlThread&) = delete;
+  SdlThread& operator=(const SdlThread&) = delete;
+  ~SdlThread() { join(); }
+  void join();
+
+ private:
+  SDL_Thread* thread_ = nullptr;
+};
 
 /// Where the logical screen lands: logical point p is drawn at (p - origin) * scale.
 struct View {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <thread>
+#include <optional>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -69,17 +69,17 @@ bool SdlApp::openWindow(const std::string& assetsDir, int width, int height, std
   ahead_.clear();  // the page fetches the pictures after the start; no threads there
 #endif
   std::vector<TextureCache::Decoded> early(ahead_.size());
-  std::thread decoder;
+  std::optional<SdlThread> decoder;
   if (!ahead_.empty())
-    decoder = std::thread([&] {
+    decoder.emplace([&] {
       for (std::size_t i = 0; i < ahead_.size(); ++i)
         early[i] = TextureCache::decode(assetsDir + "/" + ahead_[i], TextureCache::loadScaleFor(ppu));
     });
   struct Join {
-    std::thread& t;
+    std::optional<SdlThread>& t;
     std::vector<TextureCache::Decoded>& out;
     ~Join() {
-      if (t.joinable()) t.join();
+      if (t) t->join();
       for (auto& d : out)
         if (d.surface) SDL_FreeSurface(d.surface);
     }
@@ -116,7 +116,7 @@ bool SdlApp::openWindow(const std::string& assetsDir, int width, int height, std
   // finger positions relative to its viewport, which stays the whole window, so
   // fingers and the mouse both arrive in window terms and are converted once.
   textures_ = std::make_unique<TextureCache>(renderer_, assetsDir, console_);
-  if (decoder.joinable()) decoder.join();
+  if (decoder) decoder->join();
   textures_->adopt(ppu, ahead_, early);
   windowedW_ = width;
   windowedH_ = height;
