@@ -15,7 +15,6 @@
 #include "app/runtime.h"
 #include "app/startup.h"
 #include "game/game.h"
-#include "menus/screens.h"
 #include "world/loader.h"
 
 namespace {
@@ -42,14 +41,7 @@ bool play(int n, const std::string& levelsDir, const Replay& replay, std::vector
   Game g(Services{scene, physics, audio, store, ads, console, Settings{}, host});
   readLevels(g, levelsDir);
   startUp(g);
-  removeTitleScreen(g);
-  removeWorldScreen(g);
-  g.scene.setImage(g.worldTitle, "images/world" + std::to_string((n - 1) / 10 + 1) + "title.png");
-  removeLevelScreen(g);
-  clearscreenmain(g);
-  g.gameState = kPlaying;
-  g.levelRunning = 0;
-  g.currentLevel = n;
+  startLevelDirectly(g, n);
 
   Runner runner(g);
   std::size_t next = 0;

@@ -153,14 +153,7 @@ std::string soakLevel(int level, long ticks, std::uint64_t seed, const std::stri
   fig.level = level;
   fig.startObjects = fig.fewestObjects = fig.mostObjects = scene.liveCount();
 
-  // Straight into the level, as --level does.
-  removeTitleScreen(g);
-  removeWorldScreen(g);
-  removeLevelScreen(g);
-  clearscreenmain(g);
-  g.gameState = kPlaying;
-  g.levelRunning = 0;
-  g.currentLevel = level;
+  startLevelDirectly(g, level);  // as --level does
 
   Runner runner(g);
   Player player(seed * 1000003 + static_cast<std::uint64_t>(level));
