@@ -2,9 +2,12 @@
 """Screenshots of every screen and along a replay of each world, and their comparison.
 
   bench/screens.py shoot BUILD OUTDIR [--scale K]   take the screenshots with BUILD/hammerstone
-  bench/screens.py compare DIR_A DIR_B [--tolerance T] [--max-share S]
+  bench/screens.py compare DIR_A DIR_B [--tolerance T] [--max-share S] [--reach R]
       exact by default; with a tolerance, a pixel differs when a channel differs by
       more than T (0..255), and the pair passes while at most S of its pixels differ.
+      With a reach, a pixel of B also matches when every channel lies within T of
+      the range its neighbours within R pixels span in A: a picture moved by less
+      than a pixel matches, a picture missing or added does not.
 
 A drawing change that must not change what a player sees is checked by shooting
 before and after and comparing.
@@ -69,7 +72,17 @@ def pixels(path):
     return w, h, raw
 
 
-def compare(a, b, tolerance, share):
+def within_reach(ra, rb, w, h, p, tolerance, reach):
+    x, y = (p // 4) % w, (p // 4) // w
+    for k in range(3):
+        near = [ra[(yy * w + xx) * 4 + k] for yy in range(max(0, y - reach), min(h, y + reach + 1))
+                for xx in range(max(0, x - reach), min(w, x + reach + 1))]
+        if not min(near) - tolerance <= rb[p + k] <= max(near) + tolerance:
+            return False
+    return True
+
+
+def compare(a, b, tolerance, share, reach=0):
     names = sorted(n for n in os.listdir(a) if n.endswith(".png"))
     failed = 0
     worst_all = 0
@@ -92,12 +105,13 @@ def compare(a, b, tolerance, share):
             d = max(abs(ra[p + k] - rb[p + k]) for k in range(3))
             if d:
                 worst = max(worst, d)
-                if d > tolerance:
+                if d > tolerance and not (reach and within_reach(ra, rb, wa, ha, p, tolerance, reach)):
                     differing += 1
         frac = differing / (wa * ha)
         worst_all = max(worst_all, worst)
         ok = tolerance > 0 and frac <= share
-        print(f"{n}: {differing} pixels ({frac:.4%}) differ by more than {tolerance}, worst {worst}"
+        beyond = f" beyond {reach} pixel{'s' if reach > 1 else ''}" if reach else ""
+        print(f"{n}: {differing} pixels ({frac:.4%}) differ by more than {tolerance}{beyond}, worst {worst}"
               f"{'' if ok else '  FAIL'}")
         failed += 0 if ok else 1
     print(f"{len(names) - failed} passed, {failed} failed")
@@ -112,7 +126,8 @@ def main(argv):
     if len(argv) >= 3 and argv[0] == "compare":
         tol = int(argv[argv.index("--tolerance") + 1]) if "--tolerance" in argv else 0
         share = float(argv[argv.index("--max-share") + 1]) if "--max-share" in argv else 0.0
-        return 0 if compare(argv[1], argv[2], tol, share) else 1
+        reach = int(argv[argv.index("--reach") + 1]) if "--reach" in argv else 0
+        return 0 if compare(argv[1], argv[2], tol, share, reach) else 1
     print(__doc__, file=sys.stderr)
     return 2
 

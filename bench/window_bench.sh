@@ -52,11 +52,14 @@ if [ "$PEER" = 1 ] && [ -x "$SUPERTUX" ] && [ -f "$SUPERTUX_LEVEL" ]; then peer=
 run() {
   local game=$1 scene=$2 rend=$3
   shift 3
-  local out=$work/one
+  local out=$work/one limit
   rm -f "$out"
+  # Worked out before the clock starts: a python3 start-up inside the measured span
+  # added about 70 ms to every first frame.
+  limit=$(python3 -c "print($WARMUP + $SECONDS_MEASURED + 30)")
   env DISPLAY="$display" SDL_AUDIODRIVER=dummy LD_PRELOAD="$SHIM" FRAME_OUT="$out" \
     FRAME_WARMUP="$WARMUP" FRAME_SECONDS="$SECONDS_MEASURED" FRAME_T0_NS="$(date +%s%N)" \
-    timeout "$(python3 -c "print($WARMUP + $SECONDS_MEASURED + 30)")" taskset -c "$CORES" "$@" >/dev/null 2>&1 || true
+    timeout "$limit" taskset -c "$CORES" "$@" >/dev/null 2>&1 || true
   if [ -s "$out" ]; then
     echo "game=$game scene=$scene want=$rend $(cat "$out")" >>"$work/results"
   else

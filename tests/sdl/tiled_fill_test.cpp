@@ -318,5 +318,31 @@ TEST_F(TiledFill, BackdropsMeetTheirCopyAndSkiesAreSmooth) {
   }
 }
 
+// Scrolled by a fraction of a pixel, a backdrop is drawn as it is one whole pixel
+// over, sharp (a filtered copy costs a software GL twice), and two copies still
+// meet without a gap.
+TEST_F(TiledFill, AScrolledBackdropStandsOnWholePixels) {
+  Scene s;
+  for (double x : {240 - 295.0, 240 + 295.0}) {
+    NodeId id = s.newImage("images/mountains1.png", 590, 384);
+    s[id].x = x, s[id].y = 160;
+  }
+  for (double fraction : {0.2, 0.3, 0.7}) {
+    SCOPED_TRACE(fraction);
+    // At scale 2 a unit is two pixels: 0.2 and 0.3 round to 0, 0.7 to one pixel over.
+    const double whole = std::round(fraction * 2) / 2;
+    Picture moved = render(s, 2, fraction, fraction);
+    Picture snapped = render(s, 2, whole, whole);
+    int differing = 0, gaps = 0;
+    for (int y = 0; y < moved.h; ++y)
+      for (int x = 0; x < moved.w; ++x) {
+        differing += diff(moved.at(x, y), snapped.at(x, y)) != 0;
+        gaps += moved.clear(x, y);
+      }
+    EXPECT_EQ(differing, 0) << "pixels differ from the backdrop drawn on whole pixels";
+    EXPECT_EQ(gaps, 0) << "pixels left uncovered where the copies meet";
+  }
+}
+
 }  // namespace
 }  // namespace hs

@@ -363,6 +363,19 @@ bool texelForPixel(SDL_Texture* tex, const SDL_FRect& dst, double px) {
          whole(dst.w * px) && whole(dst.h * px);
 }
 
+// An opaque picture as many pixels wide and high as its texture moved to the
+// nearest whole pixel: at most half a pixel off, and then sampled nearest. The
+// backdrops are most of every frame, and filtering them costs a software GL twice.
+void standOnPixels(SDL_Texture* tex, SDL_FRect& dst, double px) {
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return;
+  auto whole = [](double a) { return std::abs(a - std::round(a)) < 1e-4; };
+  if (!whole(dst.w * px) || !whole(dst.h * px) || std::lround(dst.w * px) != tw || std::lround(dst.h * px) != th)
+    return;
+  dst.x = static_cast<float>(std::round(dst.x * px) / px);
+  dst.y = static_cast<float>(std::round(dst.y * px) / px);
+}
+
 void drawNode(SDL_Renderer* r, TextureCache& textures, const Node& n, const View& v, double px) {
   const Uint8 alpha = alphaOf(n);
   const double w = std::abs(n.width), h = std::abs(n.height);
@@ -388,6 +401,7 @@ void drawNode(SDL_Renderer* r, TextureCache& textures, const Node& n, const View
   if (n.yScale < 0) flip |= SDL_FLIP_VERTICAL;
   // The software renderer's turning path copies through scratch surfaces.
   if (n.rotation == 0 && flip == SDL_FLIP_NONE) {
+    if (pic.opaque && alpha == 255) standOnPixels(tex, dst, px);
     SDL_SetTextureScaleMode(tex, texelForPixel(tex, dst, px) ? SDL_ScaleModeNearest : pic.scaleMode);
     SDL_RenderCopyF(r, tex, nullptr, &dst);
     return;
