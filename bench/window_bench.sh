@@ -55,7 +55,7 @@ run() {
   local out=$work/one limit
   rm -f "$out"
   # Worked out before the clock starts: a python3 start-up inside the measured span
-  # added about 70 ms to every first frame.
+  # added about 85 ms to every first frame.
   limit=$(python3 -c "print($WARMUP + $SECONDS_MEASURED + 30)")
   env DISPLAY="$display" SDL_AUDIODRIVER=dummy LD_PRELOAD="$SHIM" FRAME_OUT="$out" \
     FRAME_WARMUP="$WARMUP" FRAME_SECONDS="$SECONDS_MEASURED" FRAME_T0_NS="$(date +%s%N)" \
