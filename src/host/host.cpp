@@ -17,6 +17,7 @@
 #include "app/runtime.h"
 #include "app/startup.h"
 #include "app/state_json.h"
+#include "creatures/enemies.h"
 #include "game/game.h"
 #include "menus/focus.h"
 #include "menus/screens.h"
@@ -111,6 +112,9 @@ void printFaults(const std::vector<std::string>& faults, std::size_t count, cons
 
 bool overview(Game& g, const std::string& assets, const std::string& path, Console& console) {
   levelLoad1function(g);
+  // The loader leaves each slot the picture of whatever last used it; the first
+  // frame's image swap gives every enemy its own.
+  updateenemy1sanimation(g);
   double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
   auto grow = [&](const Node& n) {
     if (n.width <= 0 || n.height <= 0) return;
