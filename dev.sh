@@ -11,7 +11,7 @@ PACKAGES=(cmake g++ make pkg-config python3
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev nlohmann-json3-dev
   googletest libgtest-dev libbenchmark-dev
   librsvg2-bin fonts-dejavu-core lame ffmpeg sox xvfb xauth python3-xlib
-  dpkg-dev file lintian appstream desktop-file-utils
+  dpkg-dev file lintian appstream desktop-file-utils locales
   clang libclang-rt-14-dev)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
@@ -26,6 +26,14 @@ install_missing() {
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The test that numbers ignore the locale needs one that writes a decimal comma.
+comma_locale() {
+  locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
 }
 
 # The builds are the presets of CMakePresets.json: release in build/, the
@@ -121,6 +129,7 @@ case "${1:-play}" in
     ;;
   test)
     install_missing
+    comma_locale
     build_release
     # The tests' runs remember no window and read no settings of the person running them.
     XDG_CONFIG_HOME="$(mktemp -d)"

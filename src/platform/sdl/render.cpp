@@ -97,6 +97,11 @@ std::vector<std::vector<Tap>> spans(int srcN, int n) {
   return out;
 }
 
+// std::lround of a value that is never negative, clamped to a byte: the same
+// result (a float plus a half is exact in a double, and the cast truncates)
+// without a library call for every channel of a picture of two million pixels.
+Uint8 toByte(float v) { return static_cast<Uint8>(std::min(255.0, static_cast<double>(v) + 0.5)); }
+
 // One area-averaged downscale at load, in place of one on every draw. Colours are
 // weighted by their alpha, so clear pixels lend no colour to the edges beside them.
 // A row at a time, from the decoder's own pixels where it can: a start-up holding
@@ -131,9 +136,8 @@ SDL_Surface* shrunk(SDL_Surface* s, double scale) {
       for (int x = 0; x < w; ++x) {
         const float* acc = &sum[4 * static_cast<std::size_t>(x)];
         const float a = acc[3];
-        for (int c = 0; c < 3; ++c)
-          out[4 * x + c] = a > 0 ? static_cast<Uint8>(std::clamp(std::lround(acc[c] / a), 0L, 255L)) : 0;
-        out[4 * x + 3] = static_cast<Uint8>(std::clamp(std::lround(a), 0L, 255L));
+        for (int c = 0; c < 3; ++c) out[4 * x + c] = a > 0 ? toByte(acc[c] / a) : 0;
+        out[4 * x + 3] = toByte(a);
       }
     }
   }

@@ -68,22 +68,21 @@ bool SdlApp::openWindow(const std::string& assetsDir, int width, int height, std
 #ifdef __EMSCRIPTEN__
   ahead_.clear();  // the page fetches the pictures after the start; no threads there
 #endif
+  // One decoder a picture: the first frame waits for the slowest, not for the sum.
   std::vector<TextureCache::Decoded> early(ahead_.size());
-  std::optional<SdlThread> decoder;
-  if (!ahead_.empty())
-    decoder.emplace([&] {
-      for (std::size_t i = 0; i < ahead_.size(); ++i)
-        early[i] = TextureCache::decode(assetsDir + "/" + ahead_[i], TextureCache::loadScaleFor(ppu));
-    });
+  std::vector<SdlThread> decoders;
+  for (std::size_t i = 0; i < ahead_.size(); ++i)
+    decoders.emplace_back(
+        [&, i] { early[i] = TextureCache::decode(assetsDir + "/" + ahead_[i], TextureCache::loadScaleFor(ppu)); });
   struct Join {
-    std::optional<SdlThread>& t;
+    std::vector<SdlThread>& threads;
     std::vector<TextureCache::Decoded>& out;
     ~Join() {
-      if (t) t->join();
+      for (SdlThread& t : threads) t.join();
       for (auto& d : out)
         if (d.surface) SDL_FreeSurface(d.surface);
     }
-  } join{decoder, early};
+  } join{decoders, early};
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -116,7 +115,7 @@ bool SdlApp::openWindow(const std::string& assetsDir, int width, int height, std
   // finger positions relative to its viewport, which stays the whole window, so
   // fingers and the mouse both arrive in window terms and are converted once.
   textures_ = std::make_unique<TextureCache>(renderer_, assetsDir, console_);
-  if (decoder) decoder->join();
+  for (SdlThread& t : decoders) t.join();
   textures_->adopt(ppu, ahead_, early);
   windowedW_ = width;
   windowedH_ = height;
