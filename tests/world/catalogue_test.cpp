@@ -1,8 +1,9 @@
 // The 30 shipped levels against the level catalogue, one row each: settings,
 // counts, enemies by kind, where the cave lies and how far the ground reaches;
 // then the fairness checks that hold for every level they apply to: footing,
-// the reach of every jump on the way, hunger, and no bottomless drop. What is odd
-// about one level is in its notes.
+// the reach of every jump on the way, hunger, no bottomless drop, and pools sunk
+// in the ground with a bank to climb out. What is odd about one level is in its
+// notes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -680,6 +681,62 @@ TEST_P(Drops, VerticalLevelsHaveNoBottomlessDrop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Drops, ::testing::ValuesIn(rowsWhere([](const Row& r) { return r.vscroll == 1; })),
+                         levelName);
+
+// A swimmer climbs out onto ground no higher than this above the water.
+constexpr double kBank = 10;
+// A block's grass strip reaches this far above its top, so ground that far under
+// the surface still looks like the pool's rim.
+constexpr double kStripAbove = 8;
+
+bool wetAt(const LevelDescription& d, const Rect& self, double x, double y) {
+  for (const Rect& w : d.waterLayout)
+    if (&w != &self && std::abs(x - w.x) <= w.w / 2 && std::abs(y - w.y) <= w.h / 2) return true;
+  return false;
+}
+
+/// The top of the ground that rises without a break from `y` at x; `y` itself
+/// where there is none.
+double groundTopFrom(const LevelDescription& d, double x, double y) {
+  for (bool rose = true; rose;) {
+    rose = false;
+    for (const Rect& b : d.groundLayout)
+      if (std::abs(x - b.x) < b.w / 2 && top(b) < y && y <= b.y + b.h / 2) y = top(b), rose = true;
+  }
+  return y;
+}
+
+class Pools : public Catalogue {};
+
+// Water is never a box standing on flat ground: each pool rests on ground (or on
+// more water), ground or another pool holds it in at both sides, and one side is a
+// bank low enough to climb out onto.
+TEST_P(Pools, EveryPoolIsSunkWithABankToClimbOut) {
+  for (const Rect& w : d.waterLayout) {
+    const double left = w.x - w.w / 2, right = w.x + w.w / 2, surface = top(w), bottom = w.y + w.h / 2;
+    for (double x = left + 1; x < right; x += 4)
+      EXPECT_TRUE(solidAt(d, x, bottom + 0.5) || wetAt(d, w, x, bottom + 0.5))
+          << "the pool at x " << left << " hangs over nothing at x " << x;
+    bool wayOut = false;
+    for (const double side : {left - 0.5, right + 0.5}) {
+      if (wetAt(d, w, side, bottom - 0.5)) {
+        wayOut = true;  // that pool answers for its own banks
+        continue;
+      }
+      const double bank = surface - groundTopFrom(d, side, bottom);
+      EXPECT_GE(bank, -kStripAbove) << "the pool at x " << left << ", y " << surface << " spills over its side at x "
+                                    << side << ": the ground there is " << -bank << " under the water";
+      if (bank <= kBank) wayOut = true;
+    }
+    EXPECT_TRUE(wayOut) << "no bank of the pool at x " << left << ", y " << surface << " is within " << kBank
+                        << " of the water";
+  }
+}
+
+// Level 7 is a flooded cave, a lake from wall to wall with a shaft of water above
+// it: no pool.
+INSTANTIATE_TEST_SUITE_P(Levels, Pools,
+                         ::testing::ValuesIn(rowsWhere([](const Row& r) { return r.water > 0 && r.level != 7; })),
                          levelName);
 
 // Played, not read: level 25's gate, brought onto the first screen, keeps its
