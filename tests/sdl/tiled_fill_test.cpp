@@ -344,5 +344,39 @@ TEST_F(TiledFill, AScrolledBackdropStandsOnWholePixels) {
   }
 }
 
+// A software renderer converts a picture whose layout differs from its window's on
+// every draw; kept in the window's layout, it is copied as it is, pixel for pixel.
+TEST_F(TiledFill, PicturesForASoftwareWindowAreKeptInItsLayout) {
+  ASSERT_TRUE(video) << SDL_GetError();
+  SDL_Window* win = SDL_CreateWindow("layout", 0, 0, 960, 640, SDL_WINDOW_HIDDEN);
+  SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+  ASSERT_NE(r, nullptr) << SDL_GetError();
+  const Uint32 layout = SDL_GetWindowPixelFormat(win);
+  {
+    TextureCache textures(r, HS_ASSET_DIR, console);
+    textures.setPixelsPerUnit(2);
+    Uint32 opaque = 0, clear = 0;
+    SDL_QueryTexture(textures.get("images/mountains1.png").texture, &opaque, nullptr, nullptr, nullptr);
+    SDL_QueryTexture(textures.get("images/6RaptorL1.png").texture, &clear, nullptr, nullptr, nullptr);
+    if (layout == SDL_PIXELFORMAT_RGB888) {
+      EXPECT_EQ(SDL_GetPixelFormatName(opaque), std::string("SDL_PIXELFORMAT_RGB888"));
+      EXPECT_EQ(SDL_GetPixelFormatName(clear), std::string("SDL_PIXELFORMAT_ARGB8888"));
+    } else {
+      ADD_FAILURE() << "the window's layout is " << SDL_GetPixelFormatName(layout);
+    }
+  }
+  SDL_DestroyRenderer(r);
+  SDL_DestroyWindow(win);
+
+  Scene s;
+  NodeId id = s.newImage("images/mountains1.png", 590, 384);
+  s[id].x = 240, s[id].y = 160;
+  Picture inWindow = renderInWindow(s, 2), onCanvas = render(s, 2, 0, 0);
+  int differing = 0;
+  for (int y = 0; y < inWindow.h; ++y)
+    for (int x = 0; x < inWindow.w; ++x) differing += diff(inWindow.at(x, y), onCanvas.at(x, y)) != 0;
+  EXPECT_EQ(differing, 0) << "the backdrop drawn in the window differs from the picture";
+}
+
 }  // namespace
 }  // namespace hs

@@ -175,6 +175,26 @@ void TextureCache::adopt(double ppu, const std::vector<std::string>& paths, std:
   }
 }
 
+TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsDir, Console& console)
+    : renderer_(renderer), assetsDir_(std::move(assetsDir)), console_(console) {
+  SDL_RendererInfo info;
+  SDL_Window* window = SDL_RenderGetWindow(renderer);
+  if (window && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+    windowLayout_ = SDL_GetWindowPixelFormat(window);
+}
+
+namespace {
+
+// The layout a software renderer blits fastest into its window: the window's own
+// for opaque pictures (a plain copy), the same with alpha for the others.
+Uint32 layoutFor(Uint32 window, bool opaque) {
+  if (window == SDL_PIXELFORMAT_RGB888) return opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+  if (window == SDL_PIXELFORMAT_BGR888) return opaque ? SDL_PIXELFORMAT_BGR888 : SDL_PIXELFORMAT_ABGR8888;
+  return SDL_PIXELFORMAT_UNKNOWN;
+}
+
+}  // namespace
+
 const TextureCache::Picture& TextureCache::keep(const std::string& path, Decoded d) {
   // In a browser the later pictures follow the title: ask again next frame.
   static const Picture notYet;
@@ -183,6 +203,12 @@ const TextureCache::Picture& TextureCache::keep(const std::string& path, Decoded
   pic.opaque = d.opaque;
   pic.openTop = d.openTop;
   if (d.surface) {
+    const Uint32 layout = layoutFor(windowLayout_, d.opaque);
+    if (layout != SDL_PIXELFORMAT_UNKNOWN && d.surface->format->format != layout)
+      if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(d.surface, layout, 0)) {
+        SDL_FreeSurface(d.surface);
+        d.surface = converted;
+      }
     pic.texture = SDL_CreateTextureFromSurface(renderer_, d.surface);
     if (pic.texture) SDL_GetTextureScaleMode(pic.texture, &pic.scaleMode);
     SDL_FreeSurface(d.surface);

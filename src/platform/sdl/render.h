@@ -53,8 +53,7 @@ class TextureCache {
     bool opaque = false, openTop = false;
   };
 
-  TextureCache(SDL_Renderer* renderer, std::string assetsDir, Console& console)
-      : renderer_(renderer), assetsDir_(std::move(assetsDir)), console_(console) {}
+  TextureCache(SDL_Renderer* renderer, std::string assetsDir, Console& console);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -81,6 +80,9 @@ class TextureCache {
   const Picture& keep(const std::string& path, Decoded d);
 
   SDL_Renderer* renderer_;
+  /// A software renderer's window layout (0: none to match): pictures kept in it
+  /// are copied as they are, any other layout converted on every draw.
+  Uint32 windowLayout_ = 0;
   std::string assetsDir_;
   Console& console_;
   double loadScale_ = 1;  // the share of each file's pixels a texture keeps
