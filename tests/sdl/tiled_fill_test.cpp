@@ -378,5 +378,45 @@ TEST_F(TiledFill, PicturesForASoftwareWindowAreKeptInItsLayout) {
   EXPECT_EQ(differing, 0) << "the backdrop drawn in the window differs from the picture";
 }
 
+// Flipped pictures in a software window are kept flipped and copied plainly; they
+// must look as the renderer's own flip draws them (the screenshot canvas keeps it).
+// Flipped both ways the renderer's own lands a pixel off an exact half turn, which
+// the kept copy is, as OpenGL draws it.
+TEST_F(TiledFill, FlippedPicturesInASoftwareWindowLookAsTheRenderersFlip) {
+  Scene s;
+  NodeId back = s.newImage("images/mountains1.png", 590, 384);
+  s[back].x = 240, s[back].y = 160;
+  const struct {
+    const char* image;
+    double x, y, xScale, yScale;
+  } sprites[] = {{"images/6RaptorL1.png", 100.3, 150, -1, 1},
+                 {"images/brontoL1.png", 300, 200.6, 1, -1},
+                 {"images/6pt1L.png", 400, 80, -1, -1}};
+  for (const auto& sp : sprites) {
+    NodeId id = s.newImage(sp.image, 70, 51);
+    s[id].x = sp.x, s[id].y = sp.y, s[id].xScale = sp.xScale, s[id].yScale = sp.yScale;
+  }
+  Picture inWindow = renderInWindow(s, 2), onCanvas = render(s, 2, 0, 0);
+  // A scaled picture may be sampled a pixel apart either way: each pixel must lie
+  // within what its neighbours on the canvas span.
+  int differing = 0;
+  for (int y = 0; y < inWindow.h; ++y)
+    for (int x = 0; x < inWindow.w; ++x)
+      for (int c = 0; c < 3; ++c) {
+        int lo = 255, hi = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int v = onCanvas.at(std::clamp(x + dx, 0, inWindow.w - 1), std::clamp(y + dy, 0, inWindow.h - 1))[c];
+            lo = std::min(lo, v), hi = std::max(hi, v);
+          }
+        const int v = inWindow.at(x, y)[c];
+        if (v < lo - 2 || v > hi + 2) {
+          ++differing;
+          break;
+        }
+      }
+  EXPECT_EQ(differing, 0) << "pixels unlike the renderer's own flip";
+}
+
 }  // namespace
 }  // namespace hs

@@ -21,6 +21,9 @@ void TextureCache::clear() {
   for (auto& [path, pic] : textures_)
     if (pic.texture) SDL_DestroyTexture(pic.texture);
   textures_.clear();
+  for (auto& [key, pic] : flipped_)
+    if (pic.texture) SDL_DestroyTexture(pic.texture);
+  flipped_.clear();
 }
 
 double TextureCache::loadScaleFor(double ppu) {
@@ -220,6 +223,39 @@ const TextureCache::Picture& TextureCache::keep(const std::string& path, Decoded
     console_.print((::stat(file.c_str(), &st) == 0 ? "image " + file + " cannot be decoded" : "missing image " + file) +
                    "; drawing a placeholder");
   return textures_[path] = pic;
+}
+
+const TextureCache::Picture& TextureCache::flipped(const std::string& path, int flip) {
+  static const Picture none;
+  if (!windowLayout_) return none;
+  auto it = flipped_.find({path, flip});
+  if (it != flipped_.end()) return it->second;
+  Picture pic = get(path);  // its flags and scale mode; a missing picture stays missing
+  pic.texture = nullptr;
+  Decoded d = get(path).texture ? decode(assetsDir_ + "/" + path, loadScale_) : Decoded{};
+  if (d.surface) {
+    SDL_Surface* s = d.surface;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    s = rgba;
+    if (s) {
+      auto* px = static_cast<Uint32*>(s->pixels);
+      const int pitch = s->pitch / 4;
+      if (flip & SDL_FLIP_HORIZONTAL)
+        for (int y = 0; y < s->h; ++y) std::reverse(px + y * pitch, px + y * pitch + s->w);
+      if (flip & SDL_FLIP_VERTICAL)
+        for (int y = 0; y < s->h / 2; ++y)
+          std::swap_ranges(px + y * pitch, px + y * pitch + s->w, px + (s->h - 1 - y) * pitch);
+      const Uint32 layout = layoutFor(windowLayout_, pic.opaque);
+      if (SDL_Surface* converted = layout ? SDL_ConvertSurfaceFormat(s, layout, 0) : nullptr) {
+        SDL_FreeSurface(s);
+        s = converted;
+      }
+      pic.texture = SDL_CreateTextureFromSurface(renderer_, s);
+      SDL_FreeSurface(s);
+    }
+  }
+  return flipped_[{path, flip}] = pic;
 }
 
 const TextureCache::Picture& TextureCache::get(const std::string& path) {
@@ -430,6 +466,13 @@ void drawNode(SDL_Renderer* r, TextureCache& textures, const Node& n, const View
   if (n.xScale < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (n.yScale < 0) flip |= SDL_FLIP_VERTICAL;
   // The software renderer's turning path copies through scratch surfaces.
+  if (n.rotation == 0 && flip != SDL_FLIP_NONE)
+    if (SDL_Texture* mirrored = textures.flipped(n.image, flip).texture) {
+      tex = mirrored;
+      SDL_SetTextureAlphaMod(tex, alpha);
+      SDL_SetTextureBlendMode(tex, pic.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      flip = SDL_FLIP_NONE;
+    }
   if (n.rotation == 0 && flip == SDL_FLIP_NONE) {
     if (pic.opaque && alpha == 255) standOnPixels(tex, dst, px);
     SDL_SetTextureScaleMode(tex, texelForPixel(tex, dst, px) ? SDL_ScaleModeNearest : pic.scaleMode);

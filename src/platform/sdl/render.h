@@ -60,6 +60,10 @@ class TextureCache {
   const Picture& get(const std::string& path);  // no texture: missing, or not here yet
   /// Not here yet: the page is still fetching it. Drawn as nothing, not a placeholder.
   bool waiting(const std::string& path) const { return !textures_.count(path); }
+  /// A software window's renderer turns and flips through scratch surfaces on every
+  /// draw: for it, a flipped picture is kept flipped (`flip`: SDL_RendererFlip bits)
+  /// and drawn as a plain copy. Null texture where there is no such renderer.
+  const Picture& flipped(const std::string& path, int flip);
   /// Decodes the pictures among `paths` not yet kept, side by side on worker threads.
   void prefetch(const std::vector<std::string>& paths);
 
@@ -87,6 +91,7 @@ class TextureCache {
   Console& console_;
   double loadScale_ = 1;  // the share of each file's pixels a texture keeps
   std::map<std::string, Picture> textures_;
+  std::map<std::pair<std::string, int>, Picture> flipped_;
   std::set<std::string> reported_;
 };
 
