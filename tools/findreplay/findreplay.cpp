@@ -45,6 +45,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kCellWidth = 32;
 constexpr int kCellHeight = 24;
 constexpr int kTries = 20;  // picks of a cell among the nearest before it counts as a dead end
+constexpr int kRounds = 6;  // most batches of random moves one replay of a plan goes on with
 
 struct Options {
   int level = 0;
@@ -56,6 +57,7 @@ struct Options {
   double polish = -1;  // -1: half the time the first find took, at least 5 s
   long maxTicks = 9000;
   unsigned seed = 1;
+  bool trace = false;
 };
 
 const char* kUsage =
@@ -70,7 +72,8 @@ const char* kUsage =
     "  --polish S       after the first find, look S seconds for a shorter one\n"
     "                   (default half the time the first find took, at least 5)\n"
     "  --max-ticks N    longest play-through tried (default 9000, 5 minutes)\n"
-    "  --seed N         seed of the random moves (default 1)\n";
+    "  --seed N         seed of the random moves (default 1)\n"
+    "  --trace          with every progress line, the places nearest the goal\n";
 
 std::string exeDir() {
   char buf[PATH_MAX];
@@ -222,31 +225,78 @@ struct RunResult {
   std::size_t wonMoves = 0;
 };
 
+/// A game that plays a plan and can go on with a longer one: what a run has
+/// played need not be played again to try more moves after it.
+class Playback {
+ public:
+  Playback(const LevelDescription& d, int n) : sim_(d, n) {}
+
+  /// Plays `plan` (which begins with every move played so far) on to its end or
+  /// `maxTicks`; looks after every move from `from` on.
+  RunResult extend(const Plan& plan, std::size_t from, long maxTicks) {
+    RunResult r;
+    if (over_) return r;
+    // What is played so far is the same in any plan that begins with it.
+    Timeline t = compile(plan);
+    std::size_t next = 0;
+    while (next < t.events.size() && t.events[next].tick <= tick_) ++next;
+    const long last = t.moveEnd.empty() ? 1 : std::min(t.moveEnd.back(), maxTicks);
+    std::vector<InputEvent> due;
+    while (tick_ < last) {
+      const long tick = ++tick_;
+      due.clear();
+      while (next < t.events.size() && t.events[next].tick <= tick) due.push_back(t.events[next++].event);
+      Sim::Step s = sim_.tick(due);
+      if (s == Sim::Step::Won) {
+        r.wonAt = tick;
+        while (move_ < t.moveEnd.size() && t.moveEnd[move_] < tick) ++move_;
+        r.wonMoves = move_ + 1;
+        over_ = true;
+        return r;
+      }
+      if (s == Sim::Step::Dead) {
+        over_ = true;
+        return r;
+      }
+      while (move_ < t.moveEnd.size() && t.moveEnd[move_] == tick) {
+        ++move_;
+        if (move_ >= from) r.reached.push_back({move_, sim_.look()});
+      }
+    }
+    // Cut short by maxTicks: the moves after it were not played.
+    if (move_ < plan.size()) over_ = true;
+    return r;
+  }
+  /// Dead, won, or out of time: nothing more can be played.
+  bool over() const { return over_; }
+
+ private:
+  Sim sim_;
+  long tick_ = 0;
+  std::size_t move_ = 0;
+  bool over_ = false;
+};
+
 /// Plays the plan from a fresh game; looks after every move from `from` on.
 RunResult play(const LevelDescription& d, int n, const Plan& plan, std::size_t from, long maxTicks) {
-  RunResult r;
+  Playback p(d, n);
+  return p.extend(plan, from, maxTicks);
+}
+
+/// How far a full jump from where he starts lifts the caveman, as the game plays it.
+double jumpRise(const LevelDescription& d, int n) {
   Sim sim(d, n);
-  Timeline t = compile(plan);
-  std::size_t next = 0, move = 0;
-  std::vector<InputEvent> due;
-  const long last = t.moveEnd.empty() ? 1 : std::min(t.moveEnd.back(), maxTicks);
-  for (long tick = 1; tick <= last; ++tick) {
-    due.clear();
-    while (next < t.events.size() && t.events[next].tick <= tick) due.push_back(t.events[next++].event);
-    Sim::Step s = sim.tick(due);
-    if (s == Sim::Step::Won) {
-      r.wonAt = tick;
-      while (move < t.moveEnd.size() && t.moveEnd[move] < tick) ++move;
-      r.wonMoves = move + 1;
-      return r;
-    }
-    if (s == Sim::Step::Dead) return r;
-    while (move < t.moveEnd.size() && t.moveEnd[move] == tick) {
-      ++move;
-      if (move >= from) r.reached.push_back({move, sim.look()});
-    }
+  sim.tick({});
+  const double y0 = sim.look().y;
+  double top = y0;
+  for (long t = 2; t < 60; ++t) {
+    std::vector<InputEvent> due;
+    if (t == 2) due.push_back(InputEvent::keyEvent("buttonZ", "down"));
+    if (t == 2 + 22) due.push_back(InputEvent::keyEvent("buttonZ", "up"));
+    if (sim.tick(due) != Sim::Step::Alive) break;
+    top = std::min(top, sim.look().y);
   }
-  return r;
+  return y0 - top;
 }
 
 std::string replayText(const Plan& plan, long endTick, int n, const std::string& how) {
@@ -260,13 +310,18 @@ std::string replayText(const Plan& plan, long endTick, int n, const std::string&
   return out;
 }
 
-/// How far the cave is along the open space of the level: a flood through every
-/// 16-unit square that no ground block fills, from the cave outwards. It knows
-/// nothing of jumps or gravity, only where the walls are, so a cave behind a wall
-/// is far even when it is near as the crow flies.
+/// How far the cave is, measured through the 16-unit squares that no ground
+/// block fills. Two floods from the cave outwards: one along the open space
+/// only (it knows where the walls are, so a cave behind a wall is far even when
+/// it is near as the crow flies), and one that also knows he cannot fly: he
+/// rises only within a jump of something to stand on (a block's top, a
+/// platform, water), so a cave above a wall he cannot climb is far too. Where
+/// the second flood reached, its way counts; elsewhere the first one's, behind
+/// every place the second one reached.
 class Way {
  public:
-  explicit Way(const LevelDescription& d) {
+  /// `rise`: how far a full jump lifts the caveman's middle.
+  Way(const LevelDescription& d, double rise) {
     double left = d.cavePosition.x, right = left, top = d.cavePosition.y, bottom = top;
     for (const Rect& b : d.groundLayout) {
       if (b.w <= 0 || b.h <= 0) continue;
@@ -278,7 +333,8 @@ class Way {
     w_ = static_cast<int>((right - left) / kSquare) + 1;
     h_ = static_cast<int>((bottom - top) / kSquare) + 1;
     if (static_cast<double>(w_) * h_ > 4e6) return;  // too large to be worth it: as the crow flies
-    std::vector<char> open(static_cast<std::size_t>(w_) * h_, 1);
+    const std::size_t size = static_cast<std::size_t>(w_) * h_;
+    std::vector<char> open(size, 1);
     for (const Rect& b : d.groundLayout) {
       if (b.w <= 0 || b.h <= 0) continue;
       // A square counts as wall when its middle lies in the block, less a margin
@@ -290,13 +346,55 @@ class Way {
       for (int j = j0; j <= j1; ++j)
         for (int i = i0; i <= i1; ++i) open[static_cast<std::size_t>(j) * w_ + i] = 0;
     }
-    dist_.assign(open.size(), -1);
+    // Where he can stand with his middle in a square: the floor under it, up the
+    // columns. His feet are 19 below his middle and he is about 20 wide.
+    std::vector<char> climb(size, 0);
+    for (int i = 0; i < w_; ++i) {
+      const double cx = x0_ + (i + 0.5) * kSquare;
+      std::vector<double> ledges;  // tops of the platforms over this column
+      for (const PlatformPlacement& p : d.platformLayout)
+        if (std::abs(p.x - cx) < 23 + 10) ledges.push_back(p.y - 6.5);
+      double floor = 1e18;  // the nearest thing to stand on below, as he goes up
+      for (int j = h_ - 1; j >= 0; --j) {
+        const std::size_t at = static_cast<std::size_t>(j) * w_ + i;
+        const double cy = y0_ + (j + 0.5) * kSquare, topEdge = y0_ + j * kSquare;
+        if (!open[at]) {
+          floor = topEdge;
+          continue;
+        }
+        for (double t : ledges)
+          if (t >= topEdge && t < topEdge + kSquare) floor = std::min(floor, t);
+        for (const Rect& w : d.waterLayout)
+          if (std::abs(cx - w.x) < w.w / 2 && std::abs(cy + 19 - w.y) < w.h / 2) floor = std::min(floor, cy + 19);
+        climb[at] = floor - 19 - cy <= rise + kSquare;
+      }
+    }
     int ci = 0, cj = 0;
     if (!square(d.cavePosition.x, d.cavePosition.y, ci, cj)) return;
-    // Breadth first over the eight neighbours: steps of one square, diagonals
-    // counted as one too, which is near enough for a guide.
-    std::vector<int> queue = {cj * w_ + ci};
-    dist_[queue[0]] = 0;
+    open_ = flood(open, nullptr, cj * w_ + ci);
+    falls_ = flood(open, &climb, cj * w_ + ci);
+  }
+
+  /// Units along the way from (x, y) to the cave; `crow` where neither flood reached.
+  double from(double x, double y, double crow) const {
+    int i = 0, j = 0;
+    if (open_.empty() || !square(x, y, i, j)) return crow;
+    const std::size_t at = static_cast<std::size_t>(j) * w_ + i;
+    if (falls_[at] >= 0) return std::max(crow, falls_[at] * kSquare);
+    if (open_[at] >= 0) return std::max(crow, (open_[at] + farthest_) * kSquare);
+    return crow;
+  }
+
+ private:
+  static constexpr double kSquare = 16;
+
+  /// Breadth first from the cave over the eight neighbours (diagonals counted as
+  /// one step too, near enough for a guide). With `climb`, the way out of a
+  /// square may rise only into a square he can rise into.
+  std::vector<int> flood(const std::vector<char>& open, const std::vector<char>* climb, int from) {
+    std::vector<int> dist(open.size(), -1);
+    std::vector<int> queue = {from};
+    dist[from] = 0;
     for (std::size_t q = 0; q < queue.size(); ++q) {
       const int at = queue[q], i = at % w_, j = at / w_;
       for (int dj = -1; dj <= 1; ++dj)
@@ -304,23 +402,16 @@ class Way {
           const int ni = i + di, nj = j + dj;
           if (ni < 0 || nj < 0 || ni >= w_ || nj >= h_) continue;
           const int n = nj * w_ + ni;
-          if (!open[n] || dist_[n] >= 0) continue;
-          dist_[n] = dist_[at] + 1;
+          if (!open[n] || dist[n] >= 0) continue;
+          // From n he moves to `at`: when that goes up, `at` must be within a jump.
+          if (climb && dj > 0 && !(*climb)[at]) continue;
+          dist[n] = dist[at] + 1;
+          farthest_ = std::max(farthest_, dist[n] + 1);
           queue.push_back(n);
         }
     }
+    return dist;
   }
-
-  /// Units along the way from (x, y) to the cave; `crow` where the flood did not reach.
-  double from(double x, double y, double crow) const {
-    int i = 0, j = 0;
-    if (dist_.empty() || !square(x, y, i, j)) return crow;
-    const int d = dist_[static_cast<std::size_t>(j) * w_ + i];
-    return d < 0 ? crow : std::max(crow, d * kSquare);
-  }
-
- private:
-  static constexpr double kSquare = 16;
   bool square(double x, double y, int& i, int& j) const {
     i = static_cast<int>(std::floor((x - x0_) / kSquare));
     j = static_cast<int>(std::floor((y - y0_) / kSquare));
@@ -328,7 +419,8 @@ class Way {
   }
   double x0_ = 0, y0_ = 0;
   int w_ = 0, h_ = 0;
-  std::vector<int> dist_;
+  int farthest_ = 0;
+  std::vector<int> open_, falls_;
 };
 
 struct Cell {
@@ -339,7 +431,8 @@ struct Cell {
 
 class Search {
  public:
-  Search(const Options& o, const LevelDescription& d) : o_(o), d_(d), boss_(bossLevel(o.level)), way_(d) {}
+  Search(const Options& o, const LevelDescription& d, double rise)
+      : o_(o), d_(d), boss_(bossLevel(o.level)), way_(d, rise) {}
 
   int run();
 
@@ -368,8 +461,8 @@ class Search {
 
   void worker(unsigned seed);
   Plan randomMoves(std::mt19937& rng, int lastDir);
-  bool pick(std::mt19937& rng, Plan& plan);
-  void file(const Plan& full, const RunResult& r);
+  bool pick(std::mt19937& rng, Plan& plan, double& rank);
+  double file(const Plan& full, const RunResult& r);
   void prune();
   bool write(const std::string& how);
   void progressLine(bool final);
@@ -416,7 +509,7 @@ Plan Search::randomMoves(std::mt19937& rng, int lastDir) {
   return out;
 }
 
-bool Search::pick(std::mt19937& rng, Plan& plan) {
+bool Search::pick(std::mt19937& rng, Plan& plan, double& rank) {
   std::lock_guard<std::mutex> lock(m_);
   // While polishing, a cell no sooner than the best find leads nowhere new.
   auto useful = [&](const Cell& c) { return bestTick_ < 0 || c.look.tick < bestTick_; };
@@ -447,12 +540,16 @@ bool Search::pick(std::mt19937& rng, Plan& plan) {
   Cell& c = cells_[pool[which(rng)]];
   ++c.chosen;
   plan = c.plan;
+  rank = progress(c.look);
   return true;
 }
 
-void Search::file(const Plan& full, const RunResult& r) {
+/// Files what a run saw; gives the rank of the best place it found or found a
+/// better way to (minus infinity when none).
+double Search::file(const Plan& full, const RunResult& r) {
   std::lock_guard<std::mutex> lock(m_);
   ++runs_;
+  double fresh = -HUGE_VAL;
   for (const auto& [len, seen] : r.reached) {
     Look l = seen;
     l.distance = way_.from(l.x, l.y, l.distance);
@@ -461,9 +558,11 @@ void Search::file(const Plan& full, const RunResult& r) {
     if (it == cells_.end()) {
       cells_[k] = Cell{Plan(full.begin(), full.begin() + static_cast<long>(len)), l, 0};
       order_.push_back(k);
+      fresh = std::max(fresh, progress(l));
     } else if (worth(l) > worth(it->second.look)) {
       it->second.plan.assign(full.begin(), full.begin() + static_cast<long>(len));
       it->second.look = l;
+      fresh = std::max(fresh, progress(l));
     }
     if (!boss_ && l.distance < nearest_) nearest_ = l.distance, nearestLook_ = l;
     if (boss_ && l.bossHealth < nearest_) nearest_ = l.bossHealth, nearestLook_ = l;
@@ -476,23 +575,34 @@ void Search::file(const Plan& full, const RunResult& r) {
                  r.wonAt, elapsed());
     write("searched " + std::to_string(static_cast<long>(elapsed())) + " s");
   }
+  return fresh;
 }
 
 void Search::worker(unsigned seed) {
   std::mt19937 rng(seed);
   Plan prefix;
+  double rank = 0;
   while (!stop_) {
-    if (!pick(rng, prefix)) {
+    if (!pick(rng, prefix, rank)) {
       stop_ = true;
       break;
     }
-    const int lastDir = prefix.empty() ? 0 : prefix.back().dir;
+    // The plan is played once and then goes on from its end for as long as the
+    // moves keep getting on (to a place ranked above any before): on a long
+    // level the replay of the way there is most of a run's cost.
+    Playback game(d_, o_.level);
     Plan full = prefix;
-    Plan more = randomMoves(rng, lastDir);
-    full.insert(full.end(), more.begin(), more.end());
-    const long best = bestTick_;
-    const long limit = best > 0 ? std::min(o_.maxTicks, best - 1) : o_.maxTicks;
-    file(full, play(d_, o_.level, full, prefix.size() + 1, limit));
+    std::size_t from = prefix.size() + 1;
+    for (int round = 0; round < kRounds && !stop_ && !game.over(); ++round) {
+      const Plan more = randomMoves(rng, full.empty() ? 0 : full.back().dir);
+      full.insert(full.end(), more.begin(), more.end());
+      const long best = bestTick_;
+      const long limit = best > 0 ? std::min(o_.maxTicks, best - 1) : o_.maxTicks;
+      const double got = file(full, game.extend(full, from, limit));
+      if (got <= rank) break;
+      rank = got;
+      from = full.size() + 1;
+    }
   }
 }
 
@@ -507,6 +617,19 @@ void Search::progressLine(bool final) {
   if (bestTick_ > 0) std::snprintf(best, sizeof best, ", best %ld ticks", bestTick_.load());
   std::fprintf(stderr, "%slevel %d: %.0f s, %ld runs, %zu places, %s%s%s", isatty(2) ? "\r" : "", o_.level, elapsed(),
                runs_.load(), cells_.size(), what, best, isatty(2) && !final ? "   " : "\n");
+  if (o_.trace) {
+    // Where the search stands: the places it ranks highest, and how often each was tried.
+    std::vector<std::pair<double, const Cell*>> top;
+    for (const auto& [k, c] : cells_) top.push_back({progress(c.look), &c});
+    const std::size_t n = std::min<std::size_t>(top.size(), 6);
+    std::partial_sort(top.begin(), top.begin() + static_cast<long>(n), top.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t i = 0; i < n; ++i) {
+      const Look& l = top[i].second->look;
+      std::fprintf(stderr, "  at %.0f, %.0f%s: %.0f from the cave, %.0f hits, hunger %.0f, tick %ld, tried %d\n", l.x,
+                   l.y, l.standing ? " standing" : "", l.distance, l.damage, l.energy, l.tick, top[i].second->chosen);
+    }
+  }
   std::fflush(stderr);
 }
 
@@ -670,6 +793,8 @@ int main(int argc, char** argv) {
       value(v), o.polish = v;
     } else if (a == "--max-ticks") {
       value(v), o.maxTicks = static_cast<long>(v);
+    } else if (a == "--trace") {
+      o.trace = true;
     } else if (a == "--seed") {
       value(v), o.seed = static_cast<unsigned>(v);
     } else if (levelArg.empty() && !a.empty() && a[0] != '-') {
@@ -713,7 +838,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::fprintf(stderr, "findreplay: %s as level %d\n", o.levelFile.c_str(), o.level);
-  Search search(o, read.level);
+  // A ceiling over the start may cut the jump short; he jumps at least this high elsewhere.
+  const double rise = std::max(jumpRise(read.level, o.level), 40.0);
+  std::fprintf(stderr, "findreplay: a full jump lifts him %.0f units\n", rise);
+  Search search(o, read.level, rise);
   return search.run();
 }
 
