@@ -283,20 +283,42 @@ RunResult play(const LevelDescription& d, int n, const Plan& plan, std::size_t f
   return p.extend(plan, from, maxTicks);
 }
 
-/// How far a full jump from where he starts lifts the caveman, as the game plays it.
-double jumpRise(const LevelDescription& d, int n) {
-  Sim sim(d, n);
-  sim.tick({});
-  const double y0 = sim.look().y;
-  double top = y0;
-  for (long t = 2; t < 60; ++t) {
-    std::vector<InputEvent> due;
-    if (t == 2) due.push_back(InputEvent::keyEvent("buttonZ", "down"));
-    if (t == 2 + 22) due.push_back(InputEvent::keyEvent("buttonZ", "up"));
-    if (sim.tick(due) != Sim::Step::Alive) break;
-    top = std::min(top, sim.look().y);
+/// What the caveman can do, as the game plays it from where he starts: how far
+/// a full jump lifts him, and how far he runs in a tick at full speed.
+struct Reach {
+  double rise = 0, speed = 0;
+};
+
+Reach measure(const LevelDescription& d, int n) {
+  Reach r;
+  {
+    Sim sim(d, n);
+    sim.tick({});
+    const double y0 = sim.look().y;
+    double top = y0;
+    for (long t = 2; t < 60; ++t) {
+      std::vector<InputEvent> due;
+      if (t == 2) due.push_back(InputEvent::keyEvent("buttonZ", "down"));
+      if (t == 2 + 22) due.push_back(InputEvent::keyEvent("buttonZ", "up"));
+      if (sim.tick(due) != Sim::Step::Alive) break;
+      top = std::min(top, sim.look().y);
+    }
+    r.rise = y0 - top;
   }
-  return y0 - top;
+  for (const char* key : {"left", "right"}) {
+    Sim sim(d, n);
+    sim.tick({});
+    double x = 0;
+    for (long t = 2; t <= 60; ++t) {
+      std::vector<InputEvent> due;
+      if (t == 2) due.push_back(InputEvent::keyEvent(key, "down"));
+      if (sim.tick(due) != Sim::Step::Alive) break;
+      // The last 15 ticks, when he is up to speed.
+      if (t == 45) x = sim.look().x;
+      if (t == 60) r.speed = std::max(r.speed, std::abs(sim.look().x - x) / 15);
+    }
+  }
+  return r;
 }
 
 std::string replayText(const Plan& plan, long endTick, int n, const std::string& how) {
@@ -431,8 +453,8 @@ struct Cell {
 
 class Search {
  public:
-  Search(const Options& o, const LevelDescription& d, double rise)
-      : o_(o), d_(d), boss_(bossLevel(o.level)), way_(d, rise) {}
+  Search(const Options& o, const LevelDescription& d, const Reach& reach)
+      : o_(o), d_(d), boss_(bossLevel(o.level)), speed_(reach.speed), way_(d, reach.rise) {}
 
   int run();
 
@@ -452,9 +474,10 @@ class Search {
   double progress(const Look& l) const {
     if (boss_) return -std::max(0.0, l.bossHealth) * 1000 - l.tick * 0.01;
     // A hit is worth some way: an enemy in the way may have to be worn down.
-    // Hunger left counts too: a frame of it is worth a quarter of a frame's run,
-    // so a slow way to a place ranks below a quick one.
-    return -l.distance + 20 * l.damage + 2 * l.energy;
+    // Hunger left counts as the way he could still run on it, so a slow way to a
+    // place ranks below a quick one, and one that is about to starve is no
+    // nearer than where it could have got to.
+    return -l.distance + 20 * l.damage + speed_ * l.energy;
   }
   /// Within one cell, higher is the better way to have got there.
   static double worth(const Look& l) { return l.energy > 0 ? l.energy : -static_cast<double>(l.tick); }
@@ -471,6 +494,7 @@ class Search {
   const Options& o_;
   const LevelDescription& d_;
   bool boss_;
+  double speed_;
   Way way_;
   std::mutex m_;
   std::unordered_map<Key, Cell> cells_;
@@ -838,10 +862,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::fprintf(stderr, "findreplay: %s as level %d\n", o.levelFile.c_str(), o.level);
-  // A ceiling over the start may cut the jump short; he jumps at least this high elsewhere.
-  const double rise = std::max(jumpRise(read.level, o.level), 40.0);
-  std::fprintf(stderr, "findreplay: a full jump lifts him %.0f units\n", rise);
-  Search search(o, read.level, rise);
+  // A ceiling or a wall by the start may cut the jump or the run short; he does
+  // at least this much elsewhere.
+  Reach reach = measure(read.level, o.level);
+  reach.rise = std::max(reach.rise, 40.0), reach.speed = std::max(reach.speed, 2.0);
+  std::fprintf(stderr, "findreplay: a full jump lifts him %.0f units, he runs %.1f units a tick\n", reach.rise,
+               reach.speed);
+  Search search(o, read.level, reach);
   return search.run();
 }
 
