@@ -4,12 +4,13 @@
 // world, whether he stands, and the hits dealt (on a boss level, the boss's
 // health). For every cell the archive keeps the best plan that reached it (most
 // hunger left, else fewest ticks). Each run picks a cell, leaning to those least
-// tried and nearest the goal (along the open space of the level, round its
-// walls), plays its plan again from a fresh game (a game cannot be copied, so a
-// checkpoint is the input that leads to it) and goes on with a few random moves,
-// filing every cell it reaches. The first plan that completes the level is
-// written at once; the rest of the time goes to shorter ones, and then every
-// move that can go is dropped.
+// tried and nearest the goal (along the ways he could go: round the walls, and
+// up only within a jump of something to stand on; see way.h), plays its plan
+// again from a fresh game (a game cannot be copied, so a checkpoint is the input
+// that leads to it) and goes on with a few random moves, filing every cell it
+// reaches, and with more while they get on. The first plan that completes the
+// level is written at once; the rest of the time goes to shorter ones, and then
+// every move that can go is dropped.
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,7 +152,7 @@ struct Look {
   double x = 0, y = 0;    // the caveman in the level's own coordinates
   double distance = 0;    // to the cave: as the crow flies, then along the way
   double bossHealth = 0;  // slot 1's health on a boss level
-  double energy = 0;      // frames of hunger left (0 when the bar is off)
+  double energy = 0;      // ticks before he starves (0 when the bar is off)
   double damage = 0;      // hits taken by the enemies that can be killed
   bool standing = false;  // not rising or falling: a safe place to go on from
   long tick = 0;
@@ -198,7 +199,8 @@ class Sim {
     l.y = man.y - (cave.y - cave0_.y);
     l.distance = std::hypot(man.x - cave.x, man.y - cave.y);
     if (bossLevel(level_)) l.bossHealth = g.enemies[0].health;
-    if (g.energyBar.on) l.energy = g.energyBar.health * 51.0 + g.energyBar.timer;
+    // Ticks until the bar runs out: the timer counts down through 0, then takes a step.
+    if (g.energyBar.on) l.energy = (g.energyBar.health - 1) * 51.0 + g.energyBar.timer + 1;
     for (std::size_t k = 0; k < g.enemies.size(); ++k)
       if (health0_[k] > 0) l.damage += health0_[k] - std::max(0.0, g.enemies[k].health);
     l.standing = std::abs(g.physics.velocity(g.player.obj).y) < 1;
