@@ -4,12 +4,13 @@
 // world, whether he stands, and the hits dealt (on a boss level, the boss's
 // health). For every cell the archive keeps the best plan that reached it (most
 // hunger left, else fewest ticks). Each run picks a cell, leaning to those least
-// tried and nearest the goal (along the open space of the level, round its
-// walls), plays its plan again from a fresh game (a game cannot be copied, so a
-// checkpoint is the input that leads to it) and goes on with a few random moves,
-// filing every cell it reaches. The first plan that completes the level is
-// written at once; the rest of the time goes to shorter ones, and then every
-// move that can go is dropped.
+// tried and nearest the goal (along the ways he could go: round the walls, and
+// up only within a jump of something to stand on; see way.h), plays its plan
+// again from a fresh game (a game cannot be copied, so a checkpoint is the input
+// that leads to it) and goes on with a few random moves, filing every cell it
+// reaches, and with more while they get on. The first plan that completes the
+// level is written at once; the rest of the time goes to shorter ones, and then
+// every move that can go is dropped.
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +35,7 @@
 #include "app/replay.h"
 #include "app/runtime.h"
 #include "app/startup.h"
+#include "findreplay/way.h"
 #include "game/game.h"
 #include "world/level_file.h"
 
@@ -45,6 +47,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kCellWidth = 32;
 constexpr int kCellHeight = 24;
 constexpr int kTries = 20;  // picks of a cell among the nearest before it counts as a dead end
+constexpr int kRounds = 6;  // most batches of random moves one replay of a plan goes on with
 
 struct Options {
   int level = 0;
@@ -56,6 +59,7 @@ struct Options {
   double polish = -1;  // -1: half the time the first find took, at least 5 s
   long maxTicks = 9000;
   unsigned seed = 1;
+  bool trace = false;
 };
 
 const char* kUsage =
@@ -70,7 +74,8 @@ const char* kUsage =
     "  --polish S       after the first find, look S seconds for a shorter one\n"
     "                   (default half the time the first find took, at least 5)\n"
     "  --max-ticks N    longest play-through tried (default 9000, 5 minutes)\n"
-    "  --seed N         seed of the random moves (default 1)\n";
+    "  --seed N         seed of the random moves (default 1)\n"
+    "  --trace          with every progress line, the places nearest the goal\n";
 
 std::string exeDir() {
   char buf[PATH_MAX];
@@ -147,7 +152,7 @@ struct Look {
   double x = 0, y = 0;    // the caveman in the level's own coordinates
   double distance = 0;    // to the cave: as the crow flies, then along the way
   double bossHealth = 0;  // slot 1's health on a boss level
-  double energy = 0;      // frames of hunger left (0 when the bar is off)
+  double energy = 0;      // ticks before he starves (0 when the bar is off)
   double damage = 0;      // hits taken by the enemies that can be killed
   bool standing = false;  // not rising or falling: a safe place to go on from
   long tick = 0;
@@ -194,7 +199,8 @@ class Sim {
     l.y = man.y - (cave.y - cave0_.y);
     l.distance = std::hypot(man.x - cave.x, man.y - cave.y);
     if (bossLevel(level_)) l.bossHealth = g.enemies[0].health;
-    if (g.energyBar.on) l.energy = g.energyBar.health * 51.0 + g.energyBar.timer;
+    // Ticks until the bar runs out: the timer counts down through 0, then takes a step.
+    if (g.energyBar.on) l.energy = (g.energyBar.health - 1) * 51.0 + g.energyBar.timer + 1;
     for (std::size_t k = 0; k < g.enemies.size(); ++k)
       if (health0_[k] > 0) l.damage += health0_[k] - std::max(0.0, g.enemies[k].health);
     l.standing = std::abs(g.physics.velocity(g.player.obj).y) < 1;
@@ -222,28 +228,97 @@ struct RunResult {
   std::size_t wonMoves = 0;
 };
 
+/// A game that plays a plan and can go on with a longer one: what a run has
+/// played need not be played again to try more moves after it.
+class Playback {
+ public:
+  Playback(const LevelDescription& d, int n) : sim_(d, n) {}
+
+  /// Plays `plan` (which begins with every move played so far) on to its end or
+  /// `maxTicks`; looks after every move from `from` on.
+  RunResult extend(const Plan& plan, std::size_t from, long maxTicks) {
+    RunResult r;
+    if (over_) return r;
+    // What is played so far is the same in any plan that begins with it.
+    Timeline t = compile(plan);
+    std::size_t next = 0;
+    while (next < t.events.size() && t.events[next].tick <= tick_) ++next;
+    const long last = t.moveEnd.empty() ? 1 : std::min(t.moveEnd.back(), maxTicks);
+    std::vector<InputEvent> due;
+    while (tick_ < last) {
+      const long tick = ++tick_;
+      due.clear();
+      while (next < t.events.size() && t.events[next].tick <= tick) due.push_back(t.events[next++].event);
+      Sim::Step s = sim_.tick(due);
+      if (s == Sim::Step::Won) {
+        r.wonAt = tick;
+        while (move_ < t.moveEnd.size() && t.moveEnd[move_] < tick) ++move_;
+        r.wonMoves = move_ + 1;
+        over_ = true;
+        return r;
+      }
+      if (s == Sim::Step::Dead) {
+        over_ = true;
+        return r;
+      }
+      while (move_ < t.moveEnd.size() && t.moveEnd[move_] == tick) {
+        ++move_;
+        if (move_ >= from) r.reached.push_back({move_, sim_.look()});
+      }
+    }
+    // Cut short by maxTicks: the moves after it were not played.
+    if (move_ < plan.size()) over_ = true;
+    return r;
+  }
+  /// Dead, won, or out of time: nothing more can be played.
+  bool over() const { return over_; }
+
+ private:
+  Sim sim_;
+  long tick_ = 0;
+  std::size_t move_ = 0;
+  bool over_ = false;
+};
+
 /// Plays the plan from a fresh game; looks after every move from `from` on.
 RunResult play(const LevelDescription& d, int n, const Plan& plan, std::size_t from, long maxTicks) {
-  RunResult r;
-  Sim sim(d, n);
-  Timeline t = compile(plan);
-  std::size_t next = 0, move = 0;
-  std::vector<InputEvent> due;
-  const long last = t.moveEnd.empty() ? 1 : std::min(t.moveEnd.back(), maxTicks);
-  for (long tick = 1; tick <= last; ++tick) {
-    due.clear();
-    while (next < t.events.size() && t.events[next].tick <= tick) due.push_back(t.events[next++].event);
-    Sim::Step s = sim.tick(due);
-    if (s == Sim::Step::Won) {
-      r.wonAt = tick;
-      while (move < t.moveEnd.size() && t.moveEnd[move] < tick) ++move;
-      r.wonMoves = move + 1;
-      return r;
+  Playback p(d, n);
+  return p.extend(plan, from, maxTicks);
+}
+
+/// What the caveman can do, as the game plays it from where he starts: how far
+/// a full jump lifts him, and how far he runs in a tick at full speed.
+struct Reach {
+  double rise = 0, speed = 0;
+};
+
+Reach measure(const LevelDescription& d, int n) {
+  Reach r;
+  {
+    Sim sim(d, n);
+    sim.tick({});
+    const double y0 = sim.look().y;
+    double top = y0;
+    for (long t = 2; t < 60; ++t) {
+      std::vector<InputEvent> due;
+      if (t == 2) due.push_back(InputEvent::keyEvent("buttonZ", "down"));
+      if (t == 2 + 22) due.push_back(InputEvent::keyEvent("buttonZ", "up"));
+      if (sim.tick(due) != Sim::Step::Alive) break;
+      top = std::min(top, sim.look().y);
     }
-    if (s == Sim::Step::Dead) return r;
-    while (move < t.moveEnd.size() && t.moveEnd[move] == tick) {
-      ++move;
-      if (move >= from) r.reached.push_back({move, sim.look()});
+    r.rise = y0 - top;
+  }
+  for (const char* key : {"left", "right"}) {
+    Sim sim(d, n);
+    sim.tick({});
+    double x = 0;
+    for (long t = 2; t <= 60; ++t) {
+      std::vector<InputEvent> due;
+      if (t == 2) due.push_back(InputEvent::keyEvent(key, "down"));
+      if (sim.tick(due) != Sim::Step::Alive) break;
+      // The last 15 ticks, when he is up to speed.
+      if (t == 45) x = sim.look().x;
+      if (t == 60) r.speed = std::max(r.speed, std::abs(sim.look().x - x) / 15);
     }
   }
   return r;
@@ -260,77 +335,6 @@ std::string replayText(const Plan& plan, long endTick, int n, const std::string&
   return out;
 }
 
-/// How far the cave is along the open space of the level: a flood through every
-/// 16-unit square that no ground block fills, from the cave outwards. It knows
-/// nothing of jumps or gravity, only where the walls are, so a cave behind a wall
-/// is far even when it is near as the crow flies.
-class Way {
- public:
-  explicit Way(const LevelDescription& d) {
-    double left = d.cavePosition.x, right = left, top = d.cavePosition.y, bottom = top;
-    for (const Rect& b : d.groundLayout) {
-      if (b.w <= 0 || b.h <= 0) continue;
-      left = std::min(left, b.x - b.w / 2), right = std::max(right, b.x + b.w / 2);
-      top = std::min(top, b.y - b.h / 2), bottom = std::max(bottom, b.y + b.h / 2);
-    }
-    left -= 400, right += 400, top -= 400, bottom += 400;
-    x0_ = left, y0_ = top;
-    w_ = static_cast<int>((right - left) / kSquare) + 1;
-    h_ = static_cast<int>((bottom - top) / kSquare) + 1;
-    if (static_cast<double>(w_) * h_ > 4e6) return;  // too large to be worth it: as the crow flies
-    std::vector<char> open(static_cast<std::size_t>(w_) * h_, 1);
-    for (const Rect& b : d.groundLayout) {
-      if (b.w <= 0 || b.h <= 0) continue;
-      // A square counts as wall when its middle lies in the block, less a margin
-      // the caveman's half width would not fit through anyway.
-      const int i0 = std::max(0, static_cast<int>(std::ceil((b.x - b.w / 2 + 4 - x0_) / kSquare - 0.5)));
-      const int i1 = std::min(w_ - 1, static_cast<int>(std::floor((b.x + b.w / 2 - 4 - x0_) / kSquare - 0.5)));
-      const int j0 = std::max(0, static_cast<int>(std::ceil((b.y - b.h / 2 + 4 - y0_) / kSquare - 0.5)));
-      const int j1 = std::min(h_ - 1, static_cast<int>(std::floor((b.y + b.h / 2 - 4 - y0_) / kSquare - 0.5)));
-      for (int j = j0; j <= j1; ++j)
-        for (int i = i0; i <= i1; ++i) open[static_cast<std::size_t>(j) * w_ + i] = 0;
-    }
-    dist_.assign(open.size(), -1);
-    int ci = 0, cj = 0;
-    if (!square(d.cavePosition.x, d.cavePosition.y, ci, cj)) return;
-    // Breadth first over the eight neighbours: steps of one square, diagonals
-    // counted as one too, which is near enough for a guide.
-    std::vector<int> queue = {cj * w_ + ci};
-    dist_[queue[0]] = 0;
-    for (std::size_t q = 0; q < queue.size(); ++q) {
-      const int at = queue[q], i = at % w_, j = at / w_;
-      for (int dj = -1; dj <= 1; ++dj)
-        for (int di = -1; di <= 1; ++di) {
-          const int ni = i + di, nj = j + dj;
-          if (ni < 0 || nj < 0 || ni >= w_ || nj >= h_) continue;
-          const int n = nj * w_ + ni;
-          if (!open[n] || dist_[n] >= 0) continue;
-          dist_[n] = dist_[at] + 1;
-          queue.push_back(n);
-        }
-    }
-  }
-
-  /// Units along the way from (x, y) to the cave; `crow` where the flood did not reach.
-  double from(double x, double y, double crow) const {
-    int i = 0, j = 0;
-    if (dist_.empty() || !square(x, y, i, j)) return crow;
-    const int d = dist_[static_cast<std::size_t>(j) * w_ + i];
-    return d < 0 ? crow : std::max(crow, d * kSquare);
-  }
-
- private:
-  static constexpr double kSquare = 16;
-  bool square(double x, double y, int& i, int& j) const {
-    i = static_cast<int>(std::floor((x - x0_) / kSquare));
-    j = static_cast<int>(std::floor((y - y0_) / kSquare));
-    return i >= 0 && j >= 0 && i < w_ && j < h_;
-  }
-  double x0_ = 0, y0_ = 0;
-  int w_ = 0, h_ = 0;
-  std::vector<int> dist_;
-};
-
 struct Cell {
   Plan plan;
   Look look;
@@ -339,7 +343,8 @@ struct Cell {
 
 class Search {
  public:
-  Search(const Options& o, const LevelDescription& d) : o_(o), d_(d), boss_(bossLevel(o.level)), way_(d) {}
+  Search(const Options& o, const LevelDescription& d, const Reach& reach)
+      : o_(o), d_(d), boss_(bossLevel(o.level)), speed_(reach.speed), way_(d, reach.rise) {}
 
   int run();
 
@@ -359,17 +364,22 @@ class Search {
   double progress(const Look& l) const {
     if (boss_) return -std::max(0.0, l.bossHealth) * 1000 - l.tick * 0.01;
     // A hit is worth some way: an enemy in the way may have to be worn down.
-    // Hunger left counts too: a frame of it is worth a quarter of a frame's run,
-    // so a slow way to a place ranks below a quick one.
-    return -l.distance + 20 * l.damage + 2 * l.energy;
+    // Time counts too: a frame is worth a quarter of a frame's run (on a hungry
+    // level as the hunger left), so a slow way to a place ranks below a quick
+    // one. Where the hunger left would not last to the cave at a run, the way it
+    // falls short counts again: a place reached slowly on a hungry level is no
+    // nearer than where it could have got.
+    if (!d_.energyBarOn) return -l.distance + 20 * l.damage - 2 * static_cast<double>(l.tick);
+    const double shortfall = std::max(0.0, l.distance - speed_ * l.energy);
+    return -l.distance + 20 * l.damage + 2 * l.energy - shortfall;
   }
   /// Within one cell, higher is the better way to have got there.
   static double worth(const Look& l) { return l.energy > 0 ? l.energy : -static_cast<double>(l.tick); }
 
   void worker(unsigned seed);
   Plan randomMoves(std::mt19937& rng, int lastDir);
-  bool pick(std::mt19937& rng, Plan& plan);
-  void file(const Plan& full, const RunResult& r);
+  bool pick(std::mt19937& rng, Plan& plan, double& rank);
+  double file(const Plan& full, const RunResult& r);
   void prune();
   bool write(const std::string& how);
   void progressLine(bool final);
@@ -378,6 +388,7 @@ class Search {
   const Options& o_;
   const LevelDescription& d_;
   bool boss_;
+  double speed_;
   Way way_;
   std::mutex m_;
   std::unordered_map<Key, Cell> cells_;
@@ -416,7 +427,7 @@ Plan Search::randomMoves(std::mt19937& rng, int lastDir) {
   return out;
 }
 
-bool Search::pick(std::mt19937& rng, Plan& plan) {
+bool Search::pick(std::mt19937& rng, Plan& plan, double& rank) {
   std::lock_guard<std::mutex> lock(m_);
   // While polishing, a cell no sooner than the best find leads nowhere new.
   auto useful = [&](const Cell& c) { return bestTick_ < 0 || c.look.tick < bestTick_; };
@@ -447,12 +458,16 @@ bool Search::pick(std::mt19937& rng, Plan& plan) {
   Cell& c = cells_[pool[which(rng)]];
   ++c.chosen;
   plan = c.plan;
+  rank = progress(c.look);
   return true;
 }
 
-void Search::file(const Plan& full, const RunResult& r) {
+/// Files what a run saw; gives the rank of the best place it found or found a
+/// better way to (minus infinity when none).
+double Search::file(const Plan& full, const RunResult& r) {
   std::lock_guard<std::mutex> lock(m_);
   ++runs_;
+  double fresh = -HUGE_VAL;
   for (const auto& [len, seen] : r.reached) {
     Look l = seen;
     l.distance = way_.from(l.x, l.y, l.distance);
@@ -461,9 +476,11 @@ void Search::file(const Plan& full, const RunResult& r) {
     if (it == cells_.end()) {
       cells_[k] = Cell{Plan(full.begin(), full.begin() + static_cast<long>(len)), l, 0};
       order_.push_back(k);
+      fresh = std::max(fresh, progress(l));
     } else if (worth(l) > worth(it->second.look)) {
       it->second.plan.assign(full.begin(), full.begin() + static_cast<long>(len));
       it->second.look = l;
+      fresh = std::max(fresh, progress(l));
     }
     if (!boss_ && l.distance < nearest_) nearest_ = l.distance, nearestLook_ = l;
     if (boss_ && l.bossHealth < nearest_) nearest_ = l.bossHealth, nearestLook_ = l;
@@ -476,23 +493,34 @@ void Search::file(const Plan& full, const RunResult& r) {
                  r.wonAt, elapsed());
     write("searched " + std::to_string(static_cast<long>(elapsed())) + " s");
   }
+  return fresh;
 }
 
 void Search::worker(unsigned seed) {
   std::mt19937 rng(seed);
   Plan prefix;
+  double rank = 0;
   while (!stop_) {
-    if (!pick(rng, prefix)) {
+    if (!pick(rng, prefix, rank)) {
       stop_ = true;
       break;
     }
-    const int lastDir = prefix.empty() ? 0 : prefix.back().dir;
+    // The plan is played once and then goes on from its end for as long as the
+    // moves keep getting on (to a place ranked above any before): on a long
+    // level the replay of the way there is most of a run's cost.
+    Playback game(d_, o_.level);
     Plan full = prefix;
-    Plan more = randomMoves(rng, lastDir);
-    full.insert(full.end(), more.begin(), more.end());
-    const long best = bestTick_;
-    const long limit = best > 0 ? std::min(o_.maxTicks, best - 1) : o_.maxTicks;
-    file(full, play(d_, o_.level, full, prefix.size() + 1, limit));
+    std::size_t from = prefix.size() + 1;
+    for (int round = 0; round < kRounds && !stop_ && !game.over(); ++round) {
+      const Plan more = randomMoves(rng, full.empty() ? 0 : full.back().dir);
+      full.insert(full.end(), more.begin(), more.end());
+      const long best = bestTick_;
+      const long limit = best > 0 ? std::min(o_.maxTicks, best - 1) : o_.maxTicks;
+      const double got = file(full, game.extend(full, from, limit));
+      if (got <= rank) break;
+      rank = got;
+      from = full.size() + 1;
+    }
   }
 }
 
@@ -507,6 +535,19 @@ void Search::progressLine(bool final) {
   if (bestTick_ > 0) std::snprintf(best, sizeof best, ", best %ld ticks", bestTick_.load());
   std::fprintf(stderr, "%slevel %d: %.0f s, %ld runs, %zu places, %s%s%s", isatty(2) ? "\r" : "", o_.level, elapsed(),
                runs_.load(), cells_.size(), what, best, isatty(2) && !final ? "   " : "\n");
+  if (o_.trace) {
+    // Where the search stands: the places it ranks highest, and how often each was tried.
+    std::vector<std::pair<double, const Cell*>> top;
+    for (const auto& [k, c] : cells_) top.push_back({progress(c.look), &c});
+    const std::size_t n = std::min<std::size_t>(top.size(), 6);
+    std::partial_sort(top.begin(), top.begin() + static_cast<long>(n), top.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t i = 0; i < n; ++i) {
+      const Look& l = top[i].second->look;
+      std::fprintf(stderr, "  at %.0f, %.0f%s: %.0f from the cave, %.0f hits, hunger %.0f, tick %ld, tried %d\n", l.x,
+                   l.y, l.standing ? " standing" : "", l.distance, l.damage, l.energy, l.tick, top[i].second->chosen);
+    }
+  }
   std::fflush(stderr);
 }
 
@@ -670,6 +711,8 @@ int main(int argc, char** argv) {
       value(v), o.polish = v;
     } else if (a == "--max-ticks") {
       value(v), o.maxTicks = static_cast<long>(v);
+    } else if (a == "--trace") {
+      o.trace = true;
     } else if (a == "--seed") {
       value(v), o.seed = static_cast<unsigned>(v);
     } else if (levelArg.empty() && !a.empty() && a[0] != '-') {
@@ -713,7 +756,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::fprintf(stderr, "findreplay: %s as level %d\n", o.levelFile.c_str(), o.level);
-  Search search(o, read.level);
+  // A ceiling or a wall by the start may cut the jump or the run short; he does
+  // at least this much elsewhere.
+  Reach reach = measure(read.level, o.level);
+  reach.rise = std::max(reach.rise, 40.0), reach.speed = std::max(reach.speed, 2.0);
+  std::fprintf(stderr, "findreplay: a full jump lifts him %.0f units, he runs %.1f units a tick\n", reach.rise,
+               reach.speed);
+  Search search(o, read.level, reach);
   return search.run();
 }
 
