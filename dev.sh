@@ -151,7 +151,7 @@ case "${1:-play}" in
     done
     rm -rf "$found"
     echo "== the game in a real window (Xvfb): mouse taps through the menus into level 1 and out, then the close button"
-    xvfb-run -a -s "-screen 0 1024x768x24" env SDL_AUDIODRIVER=dummy bash -c '
+    tools/with_xvfb.sh 1024x768x24 env SDL_AUDIODRIVER=dummy bash -c '
       ./build/hammerstone --save-dir "$(mktemp -d)" --print-state >build/window-state.txt 2>/dev/null & pid=$!
       # play, world 1, level 1, pause, resume, pause, menu, back, credits, back, play; then close
       /usr/bin/python3 tools/drive_window.py Hammerstone click:380,280 click:120,180 click:80,100 wait:1 \
@@ -162,7 +162,7 @@ case "${1:-play}" in
       { echo "the window did not follow the taps: $(cat build/window-state.txt)"; exit 1; }
     echo "the window followed every tap and closed cleanly"
     echo "== the game in a 1200 x 400 window (Xvfb): real mouse clicks on play, world 1 and level 1"
-    xvfb-run -a -s "-screen 0 1280x720x24" env SDL_AUDIODRIVER=dummy bash -c '
+    tools/with_xvfb.sh 1280x720x24 env SDL_AUDIODRIVER=dummy bash -c '
       ./build/hammerstone --save-dir "$(mktemp -d)" --print-state >build/wide-window-state.txt 2>/dev/null & pid=$!
       /usr/bin/python3 tools/drive_window.py Hammerstone size:1200,400 click:380,280 click:120,180 click:80,100 \
         wait:0.5 close || { kill $pid; exit 1; }
@@ -174,7 +174,7 @@ case "${1:-play}" in
     echo "   (XTest key presses; the focus ring checked in the window's pixels)"
     # A config folder of its own: a fresh window, and the size it keeps is this run's.
     keys_config=$(mktemp -d)
-    xvfb-run -a -s "-screen 0 1024x768x24" env SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$keys_config" bash -c '
+    tools/with_xvfb.sh 1024x768x24 env SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$keys_config" bash -c '
       ./build/hammerstone --save-dir "$(mktemp -d)" --print-state >build/window-keys-state.txt 2>/dev/null & pid=$!
       # no ring until a key; the ring on play, on credits, on play again; Enter: world select;
       # Enter: world 1; Space: level 1; Up jumps; Escape pauses; Left: the ring on the menu
@@ -190,7 +190,7 @@ case "${1:-play}" in
     echo "the keys alone went into level 1 and back to the title, the focus ring drawn where it stood;"
     echo "the window size was remembered in the config folder"
     echo "== the game in a real window (Xvfb) by a virtual gamepad alone (tests/window/menus.pad)"
-    xvfb-run -a -s "-screen 0 1024x768x24" env SDL_AUDIODRIVER=dummy HAMMERSTONE_TEST_PAD=tests/window/menus.pad \
+    tools/with_xvfb.sh 1024x768x24 env SDL_AUDIODRIVER=dummy HAMMERSTONE_TEST_PAD=tests/window/menus.pad \
       ./build/hammerstone --save-dir "$(mktemp -d)" --frames 260 --print-state >build/window-pad-state.txt 2>/dev/null
     grep -q '"gameState":-1,"currentLevel":1,"levelRunning":1' build/window-pad-state.txt ||
       { echo "the window did not follow the gamepad: $(cat build/window-pad-state.txt)"; exit 1; }
