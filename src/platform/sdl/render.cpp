@@ -231,8 +231,9 @@ const TextureCache::Picture& TextureCache::flipped(const std::string& path, int 
   auto it = flipped_.find({path, flip});
   if (it != flipped_.end()) return it->second;
   Picture pic = get(path);  // its flags and scale mode; a missing picture stays missing
+  const bool there = pic.texture != nullptr;
   pic.texture = nullptr;
-  Decoded d = get(path).texture ? decode(assetsDir_ + "/" + path, loadScale_) : Decoded{};
+  Decoded d = there ? decode(assetsDir_ + "/" + path, loadScale_) : Decoded{};
   if (d.surface) {
     SDL_Surface* s = d.surface;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
