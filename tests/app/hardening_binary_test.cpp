@@ -15,26 +15,18 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "support/command.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string out;  // stdout and stderr
-};
+using Outcome = hs::CommandResult;  // out: stdout and stderr
 
 // `env` goes before the binary (an `env -u ...` prefix); a run that hangs is
 // stopped after 20 s and reports status 124.
 Outcome run(const std::string& args, const std::string& env = "") {
-  Outcome r;
-  std::string cmd = env + " timeout 20 " + std::string(HS_BINARY) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::array<char, 4096> buf;
-  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  return hs::runCommand(env + " timeout 20 " + std::string(HS_BINARY) + " " + args + " 2>&1");
 }
 
 std::string slurp(const fs::path& p) {

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <regex>
 
+#include "support/command.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -30,13 +32,10 @@ TEST(LevelReplays, EachRecordedPlayThroughCompletesItsLevel) {
     std::string cmd = std::string(HS_BINARY) + " --headless --print-state --level " + std::to_string(level) +
                       " --replay " + file.string() + " --save-dir " + saves.string() + " --assets " + HS_ASSET_DIR +
                       " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    const int st = pclose(p);
+    const hs::CommandResult r = hs::runCommand(cmd);
+    const std::string& out = r.out;
     fs::remove_all(saves);
-    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << name << "\n" << out;
+    EXPECT_EQ(r.status, 0) << name << "\n" << out;
     std::smatch ml;
     ASSERT_TRUE(std::regex_search(out, ml, std::regex(R"("maxlevel":(\d+))"))) << name << "\n" << out;
     EXPECT_GT(std::stoi(ml[1]), level) << name << " did not complete its level:\n" << out;

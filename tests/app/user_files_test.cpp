@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/cli.h"
+#include "support/command.h"
 
 namespace {
 
@@ -25,12 +26,9 @@ struct Outcome {
 // Runs the binary under `env` (VAR=value ...), standard output and error apart.
 Outcome run(const std::string& env, const std::string& args, const fs::path& errFile) {
   Outcome r;
-  std::string cmd = "env " + env + " " + HS_BINARY + " " + args + " 2>" + errFile.string();
-  FILE* p = popen(cmd.c_str(), "r");
-  std::array<char, 4096> buf;
-  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  const hs::CommandResult c = hs::runCommand("env " + env + " " + HS_BINARY + " " + args + " 2>" + errFile.string());
+  r.status = c.status;
+  r.out = c.out;
   std::ifstream in(errFile);
   std::stringstream s;
   s << in.rdbuf();

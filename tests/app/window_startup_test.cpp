@@ -11,24 +11,15 @@
 #include <fstream>
 #include <string>
 
+#include "support/command.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string out;  // stdout and stderr
-};
+using Outcome = hs::CommandResult;  // out: stdout and stderr
 
-Outcome run(const std::string& cmd) {
-  Outcome o;
-  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  std::array<char, 4096> buf;
-  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) o.out.append(buf.data(), n);
-  const int st = pclose(p);
-  o.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return o;
-}
+Outcome run(const std::string& cmd) { return hs::runCommand(cmd + " 2>&1"); }
 
 TEST(WindowStartUp, LevelsReadAfterTheFirstFrameStillLoadAndReport) {
   const fs::path dir = fs::temp_directory_path() / ("hs-window-start-" + std::to_string(::getpid()));

@@ -14,6 +14,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/command.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -52,11 +54,9 @@ Played play(const std::string& replay, const std::string& tag) {
                           (dir.path / "save").string() + " --assets " + (dir.path / "assets").string() + " --dump " +
                           dumpFile.string() + " --print-state 2>&1";
   Played r;
-  FILE* p = popen(cmd.c_str(), "r");
-  std::array<char, 4096> buf;
-  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-  const int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  const hs::CommandResult c = hs::runCommand(cmd);
+  r.status = c.status;
+  r.out = c.out;
   std::ifstream in(dumpFile);
   if (in) r.dump = json::parse(in, nullptr, false);
   return r;

@@ -13,25 +13,16 @@
 #include <regex>
 #include <string>
 
+#include "support/command.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-};
+using Outcome = hs::CommandResult;
 
 Outcome run(const std::string& args) {
-  const std::string cmd = std::string(HS_BINARY) + " --headless " + args + " 2>/dev/null";
-  Outcome r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-  const int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  return hs::runCommand(std::string(HS_BINARY) + " --headless " + args + " 2>/dev/null");
 }
 
 int stateNumber(const std::string& out, const char* key) {
