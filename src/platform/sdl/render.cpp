@@ -196,6 +196,16 @@ Uint32 layoutFor(Uint32 window, bool opaque) {
   return SDL_PIXELFORMAT_UNKNOWN;
 }
 
+// The surface in that layout (freeing the one given), or as it was where there is
+// none to match or the conversion fails.
+SDL_Surface* inLayout(SDL_Surface* s, Uint32 layout) {
+  if (layout == SDL_PIXELFORMAT_UNKNOWN || s->format->format == layout) return s;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, layout, 0);
+  if (!converted) return s;
+  SDL_FreeSurface(s);
+  return converted;
+}
+
 }  // namespace
 
 const TextureCache::Picture& TextureCache::keep(const std::string& path, Decoded d) {
@@ -206,12 +216,7 @@ const TextureCache::Picture& TextureCache::keep(const std::string& path, Decoded
   pic.opaque = d.opaque;
   pic.openTop = d.openTop;
   if (d.surface) {
-    const Uint32 layout = layoutFor(windowLayout_, d.opaque);
-    if (layout != SDL_PIXELFORMAT_UNKNOWN && d.surface->format->format != layout)
-      if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(d.surface, layout, 0)) {
-        SDL_FreeSurface(d.surface);
-        d.surface = converted;
-      }
+    d.surface = inLayout(d.surface, layoutFor(windowLayout_, d.opaque));
     pic.texture = SDL_CreateTextureFromSurface(renderer_, d.surface);
     if (pic.texture) SDL_GetTextureScaleMode(pic.texture, &pic.scaleMode);
     SDL_FreeSurface(d.surface);
@@ -247,11 +252,7 @@ const TextureCache::Picture& TextureCache::flipped(const std::string& path, int 
       if (flip & SDL_FLIP_VERTICAL)
         for (int y = 0; y < s->h / 2; ++y)
           std::swap_ranges(px + y * pitch, px + y * pitch + s->w, px + (s->h - 1 - y) * pitch);
-      const Uint32 layout = layoutFor(windowLayout_, pic.opaque);
-      if (SDL_Surface* converted = layout ? SDL_ConvertSurfaceFormat(s, layout, 0) : nullptr) {
-        SDL_FreeSurface(s);
-        s = converted;
-      }
+      s = inLayout(s, layoutFor(windowLayout_, pic.opaque));
       pic.texture = SDL_CreateTextureFromSurface(renderer_, s);
       SDL_FreeSurface(s);
     }
