@@ -57,7 +57,7 @@ void BM_LoadLevel01(benchmark::State& state) {
     // Loads always have steps between them; without any, Box2D's list of moved
     // bodies would only grow.
     state.PauseTiming();
-    h.runner->physics();
+    h.runner.physics();
     state.ResumeTiming();
   }
   if (h.g().levelRunning != 1) state.SkipWithError("level 1 did not load");

@@ -24,7 +24,6 @@ void BM_ReplayTick(benchmark::State& state) {
   }
   const hs::Replay& replay = r.replay;
   long ticks = 0;
-  std::vector<hs::InputEvent> due;
   for (auto _ : state) {
     state.PauseTiming();
     auto h = std::make_unique<hs::test::Harness>();
@@ -32,11 +31,10 @@ void BM_ReplayTick(benchmark::State& state) {
     h->start();
     h->enterLevel(level);
     state.ResumeTiming();
-    std::size_t next = 0;
-    for (long t = 1; t <= replay.endTick; ++t) {
-      due.clear();
-      while (next < replay.events.size() && replay.events[next].tick <= t) due.push_back(replay.events[next++].event);
-      h->tick(due);
+    hs::ReplayFeed feed(replay.events, replay.endTick);
+    while (!feed.over()) {
+      h->frame(feed.next());
+      feed.finish(h->runner);
     }
     ticks += replay.endTick;
     state.PauseTiming();

@@ -26,7 +26,6 @@ void BM_Level19ReplayTickAgainstStep(benchmark::State& state) {
   double tickSeconds = 0, stepSeconds = 0;
   long ticks = 0, completed = 0;
   std::vector<hs::Contact> contacts;
-  std::vector<hs::InputEvent> due;
   for (auto _ : state) {
     state.PauseTiming();
     hs::test::Harness h;
@@ -34,17 +33,15 @@ void BM_Level19ReplayTickAgainstStep(benchmark::State& state) {
     h.setLevel(19, level.level);
     h.enterLevel(19);
     hs::Game& g = h.g();
-    std::size_t next = 0;
+    hs::ReplayFeed feed(replay.replay.events, replay.replay.endTick);
     state.ResumeTiming();
-    for (long t = 1; t <= replay.replay.endTick; ++t) {
-      due.clear();
-      while (next < replay.replay.events.size() && replay.replay.events[next].tick <= t)
-        due.push_back(replay.replay.events[next++].event);
+    while (!feed.over()) {
+      const std::vector<hs::InputEvent>& due = feed.next();
       const auto t0 = Clock::now();
       h.frame(due);
       const auto t1 = Clock::now();
       auto t2 = t1;
-      if (g.physics.running()) {
+      if (feed.steps() && g.physics.running()) {
         contacts.clear();
         g.physics.step(contacts);
         t2 = Clock::now();

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/replay.h"
-#include "app/runtime.h"
+#include "app/headless.h"
 #include "app/startup.h"
 #include "game/game.h"
 #include "world/loader.h"
@@ -21,40 +21,23 @@ namespace {
 
 using namespace hs;
 
-class QuietConsole : public Console {
- public:
-  void print(const std::string&) override {}
-};
-
 // One play-through; the time of each tick in microseconds, and whether it
 // completed its level as the replay test demands.
 bool play(int n, const std::string& levelsDir, const Replay& replay, std::vector<double>& us) {
-  Scene scene;
-  PhysicsWorld physics(scene);
-  SilentAudio audio;
-  MemoryStore store;
-  StandInAdService ads;
-  QuietConsole console;
-  Host host;
-  host.openUrl = [](const std::string&) {};
-  host.quit = [] {};
-  Game g(Services{scene, physics, audio, store, ads, console, Settings{}, host});
+  HeadlessGame h;
+  Game& g = h.game;
   readLevels(g, levelsDir);
   startUp(g);
   startLevelDirectly(g, n);
 
-  Runner runner(g);
-  std::size_t next = 0;
-  std::vector<InputEvent> due;
-  const long limit = replay.endTick;
-  us.assign(static_cast<std::size_t>(limit), 0);
-  for (long t = 1; t <= limit; ++t) {
-    due.clear();
-    while (next < replay.events.size() && replay.events[next].tick <= t) due.push_back(replay.events[next++].event);
+  ReplayFeed feed(replay.events, replay.endTick);
+  us.assign(static_cast<std::size_t>(replay.endTick), 0);
+  while (!feed.over()) {
+    const std::vector<InputEvent>& due = feed.next();
     const auto begin = std::chrono::steady_clock::now();
-    runner.frame(due);
-    if (t < limit) runner.physics();
-    us[static_cast<std::size_t>(t - 1)] =
+    h.runner.frame(due);
+    feed.finish(h.runner);
+    us[static_cast<std::size_t>(feed.tick() - 1)] =
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
   }
   return g.maxlevel > n;

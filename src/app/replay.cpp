@@ -6,6 +6,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/runtime.h"
 #include "platform/console.h"
 #include "platform/decimal.h"
 #include "platform/files.h"
@@ -112,6 +113,29 @@ std::string replayLine(long tick, const InputEvent& e) {
       break;
   }
   return out;
+}
+
+ReplayFeed::ReplayFeed(const std::vector<ReplayEvent>& events, long last, long from)
+    : events_(&events), tick_(from), last_(last) {
+  while (next_ < events.size() && events[next_].tick <= from) ++next_;
+}
+
+const std::vector<InputEvent>& ReplayFeed::next(const std::vector<InputEvent>& live) {
+  ++tick_;
+  due_.clear();
+  if (events_)
+    while (next_ < events_->size() && (*events_)[next_].tick <= tick_) due_.push_back((*events_)[next_++].event);
+  due_.insert(due_.end(), live.begin(), live.end());
+  return due_;
+}
+
+void ReplayFeed::finish(Runner& runner) {
+  if (steps()) runner.physics();
+}
+
+void ReplayFeed::play(Runner& runner, const std::vector<InputEvent>& live) {
+  runner.frame(next(live));
+  finish(runner);
 }
 
 }  // namespace hs

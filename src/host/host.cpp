@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "app/cli.h"
+#include "app/headless.h"
 #include "app/replay.h"
 #include "app/runtime.h"
 #include "app/startup.h"
@@ -162,10 +163,21 @@ bool overview(Game& g, const std::string& assets, const std::string& path, Conso
   return true;
 }
 
-}  // namespace
+/// What a run reads before its first tick: the command line and what it names.
+struct Session {
+  Options o;
+  std::string assets;
+  std::string configDir;
+  std::string saveDir;  // empty: nowhere to keep progress
+  bool writable = false;
+  Replay replay;
+  Settings settings;
+  /// An overview is a picture: no window, no sound device.
+  bool headless() const { return o.headless || !o.overview.empty(); }
+};
 
-int runMain(int argc, const char* const* argv) {
-  StderrConsole console;
+/// The command line; a status to exit with when the run stops here.
+std::optional<int> readCommandLine(int argc, const char* const* argv, Console& console, Options& o) {
   CommandLine cl = parseCommandLine(argc, argv);
   if (!cl.error.empty()) {
     console.print(cl.error);
@@ -173,182 +185,242 @@ int runMain(int argc, const char* const* argv) {
     std::fputs("Try 'hammerstone --help' for more information.\n", stderr);
     return 2;
   }
-  const Options& o = cl.options;
-  if (o.help) {
-    std::fputs(helpText().c_str(), stdout);
-    return 0;
-  }
-  if (o.version) {
-    std::fputs(versionText().c_str(), stdout);
-    return 0;
-  }
+  o = cl.options;
+  if (o.help) std::fputs(helpText().c_str(), stdout);
+  if (o.version) std::fputs(versionText().c_str(), stdout);
+  if (o.help || o.version) return 0;
+  return std::nullopt;
+}
 
+bool locateAssets(Session& s, Console& console) {
   std::string tried;
-  const std::string assets = o.assets.empty() ? findAssets(tried) : o.assets;
-  if (assets.empty()) {
+  s.assets = s.o.assets.empty() ? findAssets(tried) : s.o.assets;
+  if (s.assets.empty()) {
     console.print("no assets found in " + tried + " (build the game, or pass --assets DIR)");
-    return 2;
+    return false;
   }
-  if (!isDir(assets) || !isDir(assets + "/images")) {
-    console.print("assets folder " + assets + " is missing or has no images/ in it");
-    return 2;
+  if (!isDir(s.assets) || !isDir(s.assets + "/images")) {
+    console.print("assets folder " + s.assets + " is missing or has no images/ in it");
+    return false;
   }
+  return true;
+}
 
-  Replay replay;
-  if (!o.replay.empty()) {
-    ReplayRead r = readReplayFile(o.replay);
-    printFaults(r.faults, r.faultCount, o.replay, console);
-    if (!r.faults.empty()) return 2;
-    replay = std::move(r.replay);
-  }
+bool readReplay(Session& s, Console& console) {
+  if (s.o.replay.empty()) return true;
+  ReplayRead r = readReplayFile(s.o.replay);
+  printFaults(r.faults, r.faultCount, s.o.replay, console);
+  s.replay = std::move(r.replay);
+  return r.faults.empty();
+}
 
-  Settings settings;
-  loadSettings(assets + "/settings.json", false, settings, console);
-  const std::string configDir = userConfigDir();
-  if (!configDir.empty()) loadSettings(configDir + "/settings.json", true, settings, console);
-  std::string saveDir = o.saveDir.empty() ? userDataDir() : o.saveDir;
-  bool writable = false;
-  if (saveDir.empty()) {
+void readSettingsAndSaveFolder(Session& s, Console& console) {
+  loadSettings(s.assets + "/settings.json", false, s.settings, console);
+  s.configDir = userConfigDir();
+  if (!s.configDir.empty()) loadSettings(s.configDir + "/settings.json", true, s.settings, console);
+  s.saveDir = s.o.saveDir.empty() ? userDataDir() : s.o.saveDir;
+  if (s.saveDir.empty()) {
     console.print("no folder for saved progress could be found; progress will not be kept");
-  } else {
-    std::string why;
-    writable = probeWritable(saveDir, why);
-    if (!writable)
-      console.print("save folder " + saveDir + " cannot be written (" + why + "); progress will not be kept");
-    // Older versions read the override from here only; it still wins, so a
-    // --save-dir run can carry its own settings.
-    loadSettings(saveDir + "/settings.json", true, settings, console);
+    return;
   }
+  std::string why;
+  s.writable = probeWritable(s.saveDir, why);
+  if (!s.writable)
+    console.print("save folder " + s.saveDir + " cannot be written (" + why + "); progress will not be kept");
+  // Older versions read the override from here only; it still wins, so a
+  // --save-dir run can carry its own settings.
+  loadSettings(s.saveDir + "/settings.json", true, s.settings, console);
+}
 
+/// Step 1: the command line, the assets, the replay, the settings and the save
+/// folder. A status to exit with when the run stops here.
+std::optional<int> openSession(int argc, const char* const* argv, Console& console, Session& s) {
+  if (std::optional<int> status = readCommandLine(argc, argv, console, s.o)) return status;
+  if (!locateAssets(s, console) || !readReplay(s, console)) return 2;
+  readSettingsAndSaveFolder(s, console);
+  return std::nullopt;
+}
+
+/// The game of one run, its devices, and what it keeps for the outputs.
+struct Run {
+  Run(const Session& session, Console& c) : s(session), console(c) {}
+  const Session& s;
+  Console& console;
   std::unique_ptr<SdlApp> app;
   std::unique_ptr<Audio> device;
-  // An overview is a picture: no window, no sound device.
-  const bool headless = o.headless || !o.overview.empty();
-  if (!headless) {
-    app = std::make_unique<SdlApp>(console);
-    std::string error;
-    WindowChoice remembered;
-    if (!configDir.empty() && !o.windowScale) remembered = loadWindowChoice(configDir + "/window.json", console);
-    // The title's two large pictures; the rest of its first frame is small.
-    app->decodeAhead({"images/mountains1.png", "images/title1.png"});
-    if (!app->openWindow(assets, o.windowScale, remembered, error)) {
-      console.print(error + " (try --headless)");
-      return 2;
-    }
-    auto mixer = std::make_unique<MixerAudio>(assets, console);
-    mixer->open();
-    onAssetsArrived([m = mixer.get()] { m->assetsArrived(); });
-    device = std::move(mixer);
-  } else {
-    device = std::make_unique<SilentAudio>();
-  }
-  RecordingAudio recorder(device.get());
-  Audio& audio = o.audioLog.empty() ? *device : static_cast<Audio&>(recorder);
-
-  Scene scene;
-  PhysicsWorld physics(scene);
-  FileStore file(saveDir.empty() ? std::string("/nonexistent/progress.json") : saveDir + "/progress.json", console);
-  if (!writable) file.holdSaves();
-  PersistedStore store(file);
-  StandInAdService ads;
+  std::unique_ptr<RecordingAudio> recorder;  // logs every call for --audio-log
+  std::unique_ptr<FileStore> file;
+  std::unique_ptr<PersistedStore> store;
+  std::unique_ptr<HeadlessGame> game;
   bool stop = false;
-  Host host;
-  host.openUrl = [&console](const std::string& url) { openWebAddress(url, console); };
-  if (o.headless) host.openUrl = [&console](const std::string& url) { console.print("would open " + url); };
-  host.quit = [&] {
-    stop = true;
-    if (app) app->quit();
+  bool levelsRead = false;
+  ReplayFeed feed;
+  std::vector<std::string> recorded;  // the lines --record writes
+};
+
+bool openWindow(Run& r) {
+  r.app = std::make_unique<SdlApp>(r.console);
+  std::string error;
+  WindowChoice remembered;
+  if (!r.s.configDir.empty() && !r.s.o.windowScale)
+    remembered = loadWindowChoice(r.s.configDir + "/window.json", r.console);
+  // The title's two large pictures; the rest of its first frame is small.
+  r.app->decodeAhead({"images/mountains1.png", "images/title1.png"});
+  if (!r.app->openWindow(r.s.assets, r.s.o.windowScale, remembered, error)) {
+    r.console.print(error + " (try --headless)");
+    return false;
+  }
+  auto mixer = std::make_unique<MixerAudio>(r.s.assets, r.console);
+  mixer->open();
+  onAssetsArrived([m = mixer.get()] { m->assetsArrived(); });
+  r.device = std::move(mixer);
+  return true;
+}
+
+/// Step 2: the devices (a window and its sound, or silence) and the game on them.
+bool buildGame(Run& r) {
+  const Session& s = r.s;
+  if (!s.headless() && !openWindow(r)) return false;
+  if (s.headless()) r.device = std::make_unique<SilentAudio>();
+  r.recorder = std::make_unique<RecordingAudio>(r.device.get());
+  r.file = std::make_unique<FileStore>(
+      s.saveDir.empty() ? std::string("/nonexistent/progress.json") : s.saveDir + "/progress.json", r.console);
+  if (!s.writable) r.file->holdSaves();
+  r.store = std::make_unique<PersistedStore>(*r.file);
+  HeadlessSetup setup;
+  setup.audio = s.o.audioLog.empty() ? r.device.get() : r.recorder.get();
+  setup.store = r.store.get();
+  setup.console = &r.console;
+  setup.settings = s.settings;
+  Console& console = r.console;
+  setup.host.openUrl = [&console](const std::string& url) { openWebAddress(url, console); };
+  if (s.o.headless) setup.host.openUrl = [&console](const std::string& url) { console.print("would open " + url); };
+  setup.host.quit = [&r] {
+    r.stop = true;
+    if (r.app) r.app->quit();
   };
-  Game g(Services{scene, physics, audio, store, ads, console, settings, host});
+  r.game = std::make_unique<HeadlessGame>(std::move(setup));
+  Game& g = r.game->game;
   publishState([&g] { return stateLine(g); });
-  // The window's first frame is the title, which needs no level: the level files
-  // are read once it is shown, before any input reaches the game.
-  bool levelsRead = o.headless || o.level || !o.overview.empty();
-  auto readLevelsOnce = [&] {
-    if (levelsRead) return;
-    levelsRead = true;
-    readLevels(g, assets + "/levels");
-  };
-  if (levelsRead) readLevels(g, assets + "/levels");
+  return true;
+}
+
+// The window's first frame is the title, which needs no level: the level files
+// are read once it is shown, before any input reaches the game.
+void readLevelsOnce(Run& r) {
+  if (r.levelsRead) return;
+  r.levelsRead = true;
+  readLevels(r.game->game, r.s.assets + "/levels");
+}
+
+/// Step 3: start-up, and the level --level names. A status to exit with when
+/// the run stops here (a level that cannot be played, an overview drawn).
+std::optional<int> startGame(Run& r) {
+  const Options& o = r.s.o;
+  Game& g = r.game->game;
+  if (o.headless || o.level || !o.overview.empty()) readLevelsOnce(r);
   startUp(g);
   if (o.level) {
     if (!g.levelReady[o.level]) {
       const std::string& all = g.levelFault[o.level];
-      console.print("level " + std::to_string(o.level) + " cannot be played: " + all.substr(0, all.find('\n')));
+      r.console.print("level " + std::to_string(o.level) + " cannot be played: " + all.substr(0, all.find('\n')));
       return 2;
     }
     startLevelDirectly(g, o.level);
   }
-  if (!o.overview.empty()) return overview(g, assets, o.overview, console) ? 0 : 2;
-
-  Runner runner(g);
-  std::vector<std::string> recorded;
-  std::size_t next = 0;
-  std::vector<InputEvent> due;
+  if (!o.overview.empty()) return overview(g, r.s.assets, o.overview, r.console) ? 0 : 2;
   long limit = o.frames;
-  if (replay.endTick >= 0) limit = limit < 0 ? replay.endTick : std::min(limit, replay.endTick);
+  if (r.s.replay.endTick >= 0) limit = limit < 0 ? r.s.replay.endTick : std::min(limit, r.s.replay.endTick);
   if (limit < 0 && o.headless) limit = 1;
+  r.feed = ReplayFeed(r.s.replay.events, limit);
+  return std::nullopt;
+}
 
-  auto frame = [&](const std::vector<InputEvent>& live) {
-    const long t = g.tick + 1;
-    recorder.setTick(t);
-    due.clear();
-    while (next < replay.events.size() && replay.events[next].tick <= t) due.push_back(replay.events[next++].event);
-    due.insert(due.end(), live.begin(), live.end());
-    if (t > 1 || !due.empty()) readLevelsOnce();
-    if (!o.record.empty())
-      for (const InputEvent& e : due) recorded.push_back(replayLine(t, e));
-    runner.frame(due);
-  };
+/// The first half of a tick, in either loop: the replay's events and the live
+/// ones, recorded, then the frame.
+void frame(Run& r, const std::vector<InputEvent>& live) {
+  const std::vector<InputEvent>& due = r.feed.next(live);
+  const long t = r.feed.tick();
+  r.recorder->setTick(t);
+  if (t > 1 || !due.empty()) readLevelsOnce(r);
+  if (!r.s.o.record.empty())
+    for (const InputEvent& e : due) r.recorded.push_back(replayLine(t, e));
+  r.game->runner.frame(due);
+}
 
-  if (o.headless) {
-    for (long t = 1; t <= limit && !stop; ++t) {
-      frame({});
-      // The run ends after the frame of its last tick: what it printed is what
-      // that frame left, and a replay recorded in the window ends the same way.
-      if (t < limit) runner.physics();
-    }
-  } else {
-    SdlApp::Loop loop;
-    loop.frame = frame;
-    loop.physics = [&] { runner.physics(); };
-    loop.done = [&] { return stop || (limit >= 0 && g.tick >= limit); };
-    loop.spareSides = [&] { return showsSpareSides(g); };
-    loop.backdrops = {g.backdrop1, g.backdrop2};
-    loop.focus = [&](Highlight& h) {
-      NodeId id = shownFocus(g, runner.focus());
-      if (!id.valid()) return false;
-      const Node& n = g.obj(id);
-      h = {n.x, n.y, n.width, n.height};
-      return true;
-    };
-    app->run(scene, loop);
-    readLevelsOnce();  // a window closed on its first frame still reports faulty files
-    if (!configDir.empty()) saveWindowChoice(configDir + "/window.json", app->windowChoice(), console);
+/// Step 4, headless: ticks back to back.
+void runHeadless(Run& r) {
+  while (!r.feed.over() && !r.stop) {
+    frame(r, {});
+    r.feed.finish(r.game->runner);
   }
+}
 
+/// Step 4, in a window: ticks on the window's clock.
+void runWindow(Run& r) {
+  Game& g = r.game->game;
+  Runner& runner = r.game->runner;
+  SdlApp::Loop loop;
+  loop.frame = [&r](const std::vector<InputEvent>& live) { frame(r, live); };
+  loop.physics = [&runner] { runner.physics(); };
+  loop.done = [&r] { return r.stop || r.feed.over(); };
+  loop.spareSides = [&g] { return showsSpareSides(g); };
+  loop.backdrops = {g.backdrop1, g.backdrop2};
+  loop.focus = [&g, &runner](Highlight& h) {
+    NodeId id = shownFocus(g, runner.focus());
+    if (!id.valid()) return false;
+    const Node& n = g.obj(id);
+    h = {n.x, n.y, n.width, n.height};
+    return true;
+  };
+  r.app->run(r.game->scene, loop);
+  readLevelsOnce(r);  // a window closed on its first frame still reports faulty files
+  if (!r.s.configDir.empty()) saveWindowChoice(r.s.configDir + "/window.json", r.app->windowChoice(), r.console);
+}
+
+/// Step 5: what the command line asked to be written; 2 if any could not be.
+int writeOutputs(Run& r) {
+  const Options& o = r.s.o;
+  Game& g = r.game->game;
   int status = 0;
   if (!o.screenshot.empty()) {
     std::string error;
-    if (!writeScreenshot(scene, assets, o.screenshot, o.windowScale ? o.windowScale : 1, console, error)) {
-      console.print(error);
+    if (!writeScreenshot(r.game->scene, r.s.assets, o.screenshot, o.windowScale ? o.windowScale : 1, r.console,
+                         error)) {
+      r.console.print(error);
       status = 2;
     }
   }
   if (!o.record.empty()) {
     std::string text = "# recorded by hammerstone " HS_VERSION "\n";
-    for (const std::string& l : recorded) text += l + "\n";
+    for (const std::string& l : r.recorded) text += l + "\n";
     text += std::to_string(g.tick) + " end\n";
-    if (!writeText(o.record, text, console)) status = 2;
+    if (!writeText(o.record, text, r.console)) status = 2;
   }
   if (!o.audioLog.empty()) {
     std::string text;
-    for (const std::string& l : recorder.lines()) text += l + "\n";
-    if (!writeText(o.audioLog, text, console)) status = 2;
+    for (const std::string& l : r.recorder->lines()) text += l + "\n";
+    if (!writeText(o.audioLog, text, r.console)) status = 2;
   }
-  if (!o.dump.empty() && !writeText(o.dump, dumpGame(g) + "\n", console)) status = 2;
+  if (!o.dump.empty() && !writeText(o.dump, dumpGame(g) + "\n", r.console)) status = 2;
   if (o.printState) std::printf("%s\n", stateLine(g).c_str());
   return status;
+}
+
+}  // namespace
+
+int runMain(int argc, const char* const* argv) {
+  StderrConsole console;
+  Session session;
+  if (std::optional<int> status = openSession(argc, argv, console, session)) return *status;
+  Run run(session, console);
+  if (!buildGame(run)) return 2;
+  if (std::optional<int> status = startGame(run)) return *status;
+  if (session.o.headless)
+    runHeadless(run);
+  else
+    runWindow(run);
+  return writeOutputs(run);
 }
 
 }  // namespace hs

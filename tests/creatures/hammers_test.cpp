@@ -51,8 +51,8 @@ TEST(Hammers, ThrowGoesTheWayTheCavemanFaces) {
     EXPECT_EQ(L.hammerObj(1).image, facing > 0 ? "images/hammer1.png" : "images/hammer2.png");
     for (int k = 2; k <= 5; ++k) EXPECT_TRUE(parked(L, k)) << "only one hammer per throw";
 
-    L.h.runner->physics();
-    L.h.runner->physics();
+    L.h.runner.physics();
+    L.h.runner.physics();
     const Vec2 v = L.g().physics.velocity(L.hammer(1).obj);
     EXPECT_GT(v.x * facing, 300) << "flies the way he faces";
     EXPECT_GT(L.hammerObj(1).rotation * facing, 0) << "tumbles forward";
@@ -155,7 +155,7 @@ double landing(double runningSpeed, int facing = 1) {
   const double x0 = n.x;
   double vy = 0;
   for (int t = 0; t < 60; ++t) {
-    L.h.runner->physics();
+    L.h.runner.physics();
     const double now = g.physics.velocity(L.hammer(1).obj).y;
     if (t > 0 && now < vy - 1) return (n.x - x0) * facing;
     vy = now;

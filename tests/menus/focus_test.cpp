@@ -22,7 +22,7 @@ InputEvent up(const char* k) { return InputEvent::keyEvent(k, "up"); }
 /// A key pressed and let go within one tick.
 void press(Harness& h, const char* k) { h.tick({down(k), up(k)}); }
 
-const MenuFocus& focus(Harness& h) { return h.runner->focus(); }
+const MenuFocus& focus(Harness& h) { return h.runner.focus(); }
 std::string focusName(Harness& h) {
   NodeId id = focus(h).button;
   return id.valid() ? h.obj(id).name : "(none)";

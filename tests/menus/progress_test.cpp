@@ -173,13 +173,9 @@ TEST(SavedFile, DamagedValuesAreNamedAndReplaced) {
   const std::string path = (dir / "progress.json").string();
   std::ofstream(path) << "{\"a\": 0.5, \"z\": 7}";
 
-  Scene scene;
-  PhysicsWorld physics{scene};
-  SilentAudio audio;
   CapturingConsole console;
-  FileStore store(path, console);
-  StandInAdService ads;
-  Game g(Services{scene, physics, audio, store, ads, console, Settings{}, Host{}});
+  HeadlessGame h(HeadlessSetup().use(console).saveTo(path));
+  Game& g = h.game;
   startUp(g);
 
   EXPECT_EQ(g.maxlevel, 1);

@@ -106,13 +106,12 @@ struct WatchedStore : MemoryStore {
 };
 
 TEST(StageComplete, EntryRunsItsStepsInOrder) {
-  Scene scene;
-  PhysicsWorld physics{scene};
   RecordingAudio audio;
   WatchedStore store;
-  StandInAdService ads;
-  CapturingConsole console;
-  Game g(Services{scene, physics, audio, store, ads, console, Settings{}, Host{}});
+  HeadlessGame h(HeadlessSetup().use(audio).use(store));
+  Game& g = h.game;
+  Scene& scene = h.scene;
+  PhysicsWorld& physics = h.physics;
   startUp(g);
   g.gameState = kPlaying;
   g.levelRunning = 1;

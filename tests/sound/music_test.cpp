@@ -56,13 +56,9 @@ struct IdAudio : Audio {
 };
 
 struct AudioRig {
-  Scene scene;
-  PhysicsWorld physics{scene};
   IdAudio audio;
-  MemoryStore store;
-  StandInAdService ads;
-  CapturingConsole console;
-  Game g{Services{scene, physics, audio, store, ads, console, Settings{}, Host{}}};
+  HeadlessGame h{HeadlessSetup().use(audio)};
+  Game& g = h.game;
 };
 
 TEST(Effects, TwelveLoadedOnceAtStartUpInOrder) {

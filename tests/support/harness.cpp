@@ -5,20 +5,30 @@
 
 namespace hs::test {
 
-Harness::Harness(std::map<std::string, double> stored, Settings settings) {
-  store.values = std::move(stored);
-  Services s{scene, physics, audio, store, ads, console, std::move(settings), Host{}};
-  s.host.openUrl = [this](const std::string& url) { openedUrls.push_back(url); };
-  s.host.quit = [this] { ++quits; };
-  game = std::make_unique<Game>(std::move(s));
-  runner = std::make_unique<Runner>(*game);
+namespace {
+
+HeadlessSetup watched(HarnessDevices& d, std::map<std::string, double> stored, Settings settings) {
+  d.store.values = std::move(stored);
+  HeadlessSetup s;
+  s.audio = &d.audio;
+  s.store = &d.store;
+  s.console = &d.console;
+  s.settings = std::move(settings);
+  s.host.openUrl = [&d](const std::string& url) { d.openedUrls.push_back(url); };
+  s.host.quit = [&d] { ++d.quits; };
+  return s;
 }
 
-void Harness::start() { startUp(*game); }
+}  // namespace
+
+Harness::Harness(std::map<std::string, double> stored, Settings settings)
+    : HeadlessGame(watched(*this, std::move(stored), std::move(settings))) {}
+
+void Harness::start() { startUp(game); }
 
 void Harness::tick(const std::vector<InputEvent>& events) {
-  audio.setTick(game->tick + 1);
-  runner->tick(events);
+  audio.setTick(game.tick + 1);
+  runner.tick(events);
 }
 
 void Harness::ticks(int n) {
@@ -26,18 +36,18 @@ void Harness::ticks(int n) {
 }
 
 void Harness::frame(const std::vector<InputEvent>& events) {
-  audio.setTick(game->tick + 1);
-  runner->frame(events);
+  audio.setTick(game.tick + 1);
+  runner.frame(events);
 }
 
 void Harness::setLevel(int n, const LevelDescription& level) {
-  game->levels[n] = level;
-  game->levelReady[n] = true;
-  game->levelFault[n].clear();
+  game.levels[n] = level;
+  game.levelReady[n] = true;
+  game.levelFault[n].clear();
 }
 
 void Harness::enterLevel(int n) {
-  Game& g = *game;
+  Game& g = game;
   removeTitleScreen(g);
   removeWorldScreen(g);
   removeLevelScreen(g);

@@ -3,10 +3,10 @@
 // recording audio, for tests and benchmarks.
 
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/headless.h"
 #include "app/runtime.h"
 #include "game/game.h"
 #include "platform/audio.h"
@@ -19,7 +19,16 @@
 
 namespace hs::test {
 
-struct Harness {
+/// The services a test looks at, built before the game that uses them.
+struct HarnessDevices {
+  RecordingAudio audio;
+  MemoryStore store;
+  CapturingConsole console;
+  std::vector<std::string> openedUrls;
+  int quits = 0;
+};
+
+struct Harness : HarnessDevices, HeadlessGame {
   explicit Harness(std::map<std::string, double> stored = {}, Settings settings = {});
 
   /// Runs start-up; the game is then on the title, before its first frame.
@@ -35,20 +44,9 @@ struct Harness {
   /// As if level n's button had been tapped: the next frame loads it.
   void enterLevel(int n);
 
-  Game& g() { return *game; }
+  Game& g() { return game; }
   Node& obj(NodeId id) { return scene[id]; }
   std::vector<std::string> played() const { return audio.played(); }
-
-  Scene scene;
-  PhysicsWorld physics{scene};
-  RecordingAudio audio;
-  MemoryStore store;
-  StandInAdService ads;
-  CapturingConsole console;
-  std::unique_ptr<Game> game;
-  std::unique_ptr<Runner> runner;
-  std::vector<std::string> openedUrls;
-  int quits = 0;
 };
 
 /// A small level: a long flat floor whose top is at y 282 (the caveman rests at

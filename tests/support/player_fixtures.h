@@ -28,7 +28,7 @@ inline void settle(Harness& h, int limit = 120) {
 }
 
 /// The physics half of a tick, after h.frame().
-inline void step(Harness& h) { h.runner->physics(); }
+inline void step(Harness& h) { h.runner.physics(); }
 
 inline Vec2 manVelocity(Harness& h) { return h.g().physics.velocity(h.g().player.obj); }
 inline Node& man(Harness& h) { return h.g().obj(h.g().player.obj); }

@@ -185,7 +185,7 @@ TEST_P(TouchWindow, TapsLandWhereTheFingerIs) {
     seen.insert(seen.end(), events.begin(), events.end());
     h.frame(events);
   };
-  loop.physics = [&] { h.runner->physics(); };
+  loop.physics = [&] { h.runner.physics(); };
   loop.spareSides = [&] { return showsSpareSides(h.g()); };
   bool failed = false;
   loop.done = [&] {

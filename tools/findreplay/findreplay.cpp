@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "app/replay.h"
-#include "app/runtime.h"
+#include "app/headless.h"
 #include "app/startup.h"
 #include "findreplay/way.h"
 #include "game/game.h"
@@ -91,11 +91,6 @@ int coresAvailable() {
   if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
   return std::max(1u, std::thread::hardware_concurrency());
 }
-
-class QuietConsole : public Console {
- public:
-  void print(const std::string&) override {}
-};
 
 bool bossLevel(int n) { return n == 5 || n == 10 || n == 23 || n == 29; }
 
@@ -168,30 +163,33 @@ class Sim {
       // Hazards of 1000 and more are not worth the hammers.
       health0_[k] = e.placement && e.health > 0 && e.health < 1000 ? e.health : 0;
     }
-    Services s{scene_, physics_, audio_, store_, ads_, console_, Settings{}, Host{}};
-    game_ = std::make_unique<Game>(std::move(s));
-    game_->levels[n] = d;
-    game_->levelReady[n] = true;
-    startUp(*game_);
-    startLevelDirectly(*game_, n);
-    runner_ = std::make_unique<Runner>(*game_);
+    Game& g = h_.game;
+    g.levels[n] = d;
+    g.levelReady[n] = true;
+    startUp(g);
+    startLevelDirectly(g, n);
   }
 
   enum class Step { Alive, Dead, Won };
 
-  /// One tick: its events and the frame, then (unless the frame ended the run)
-  /// the physics step.
-  Step tick(const std::vector<InputEvent>& events) {
-    Game& g = *game_;
-    runner_->frame(events);
+  /// The next tick of `feed`: its events and the frame, then (unless the frame
+  /// ended the run or it was the feed's last) the physics step.
+  Step tick(ReplayFeed& feed) {
+    Game& g = h_.game;
+    h_.runner.frame(feed.next());
     if (g.gameState == kStageComplete) return Step::Won;
     if (g.player.health < 1 || g.levelRunning == 0 || g.obj(g.player.obj).y > 500) return Step::Dead;
-    runner_->physics();
+    feed.finish(h_.runner);
     return Step::Alive;
+  }
+  /// The first tick, which loads the level.
+  void load() {
+    ReplayFeed nothing;
+    tick(nothing);
   }
 
   Look look() {
-    Game& g = *game_;
+    Game& g = h_.game;
     const Node& man = g.obj(g.player.obj);
     const Node& cave = g.obj(g.caveExit);
     Look l;
@@ -212,14 +210,7 @@ class Sim {
   int level_;
   Point cave0_;
   std::array<double, kEnemySlots> health0_{};
-  Scene scene_;
-  PhysicsWorld physics_{scene_};
-  SilentAudio audio_;
-  MemoryStore store_;
-  StandInAdService ads_;
-  QuietConsole console_;
-  std::unique_ptr<Game> game_;
-  std::unique_ptr<Runner> runner_;
+  HeadlessGame h_;
 };
 
 struct RunResult {
@@ -240,16 +231,13 @@ class Playback {
     RunResult r;
     if (over_) return r;
     // What is played so far is the same in any plan that begins with it.
+    // The run goes on in the next call: no tick here is the last.
     Timeline t = compile(plan);
-    std::size_t next = 0;
-    while (next < t.events.size() && t.events[next].tick <= tick_) ++next;
+    ReplayFeed feed(t.events, -1, tick_);
     const long last = t.moveEnd.empty() ? 1 : std::min(t.moveEnd.back(), maxTicks);
-    std::vector<InputEvent> due;
     while (tick_ < last) {
-      const long tick = ++tick_;
-      due.clear();
-      while (next < t.events.size() && t.events[next].tick <= tick) due.push_back(t.events[next++].event);
-      Sim::Step s = sim_.tick(due);
+      Sim::Step s = sim_.tick(feed);
+      const long tick = tick_ = feed.tick();
       if (s == Sim::Step::Won) {
         r.wonAt = tick;
         while (move_ < t.moveEnd.size() && t.moveEnd[move_] < tick) ++move_;
@@ -296,29 +284,29 @@ Reach measure(const LevelDescription& d, int n) {
   Reach r;
   {
     Sim sim(d, n);
-    sim.tick({});
+    const std::vector<ReplayEvent> jump = {{2, InputEvent::keyEvent("buttonZ", "down")},
+                                           {2 + 22, InputEvent::keyEvent("buttonZ", "up")}};
+    ReplayFeed feed(jump);
+    sim.tick(feed);
     const double y0 = sim.look().y;
     double top = y0;
-    for (long t = 2; t < 60; ++t) {
-      std::vector<InputEvent> due;
-      if (t == 2) due.push_back(InputEvent::keyEvent("buttonZ", "down"));
-      if (t == 2 + 22) due.push_back(InputEvent::keyEvent("buttonZ", "up"));
-      if (sim.tick(due) != Sim::Step::Alive) break;
+    while (feed.tick() < 59) {
+      if (sim.tick(feed) != Sim::Step::Alive) break;
       top = std::min(top, sim.look().y);
     }
     r.rise = y0 - top;
   }
   for (const char* key : {"left", "right"}) {
     Sim sim(d, n);
-    sim.tick({});
+    const std::vector<ReplayEvent> run = {{2, InputEvent::keyEvent(key, "down")}};
+    ReplayFeed feed(run);
+    sim.tick(feed);
     double x = 0;
-    for (long t = 2; t <= 60; ++t) {
-      std::vector<InputEvent> due;
-      if (t == 2) due.push_back(InputEvent::keyEvent(key, "down"));
-      if (sim.tick(due) != Sim::Step::Alive) break;
+    while (feed.tick() < 60) {
+      if (sim.tick(feed) != Sim::Step::Alive) break;
       // The last 15 ticks, when he is up to speed.
-      if (t == 45) x = sim.look().x;
-      if (t == 60) r.speed = std::max(r.speed, std::abs(sim.look().x - x) / 15);
+      if (feed.tick() == 45) x = sim.look().x;
+      if (feed.tick() == 60) r.speed = std::max(r.speed, std::abs(sim.look().x - x) / 15);
     }
   }
   return r;
@@ -556,15 +544,11 @@ bool Search::write(const std::string& how) {
   // What is written is read back and played as the game would play it.
   ReplayRead back = parseReplay(text, o_.out);
   Sim sim(d_, o_.level);
-  std::size_t next = 0;
+  ReplayFeed feed(back.replay.events, back.replay.endTick);
   bool won = false;
-  std::vector<InputEvent> due;
-  for (long t = 1; t <= back.replay.endTick && !won; ++t) {
-    due.clear();
-    while (next < back.replay.events.size() && back.replay.events[next].tick <= t)
-      due.push_back(back.replay.events[next++].event);
-    Sim::Step s = sim.tick(due);
-    won = s == Sim::Step::Won && t == back.replay.endTick;
+  while (!won && !feed.over()) {
+    Sim::Step s = sim.tick(feed);
+    won = s == Sim::Step::Won && feed.tick() == back.replay.endTick;
     if (s != Sim::Step::Alive) break;
   }
   if (!won || !back.faults.empty()) {
@@ -625,7 +609,7 @@ void Search::prune() {
 int Search::run() {
   {
     Sim sim(d_, o_.level);
-    sim.tick({});
+    sim.load();
     Look l = sim.look();
     l.distance = way_.from(l.x, l.y, l.distance);
     cells_[keyOf(l)] = Cell{{}, l, 0};

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/runtime.h"
+#include "app/headless.h"
 #include "app/startup.h"
 #include "game/game.h"
 #include "menus/screens.h"
@@ -28,12 +28,6 @@
 namespace {
 
 using namespace hs;
-
-class QuietConsole : public Console {
- public:
-  void print(const std::string&) override { ++lines; }
-  long lines = 0;
-};
 
 long residentKb() {
   std::FILE* f = std::fopen("/proc/self/statm", "r");
@@ -136,17 +130,9 @@ struct Figures {
 
 // One level's soak; an empty string when it held, else the first fault.
 std::string soakLevel(int level, long ticks, std::uint64_t seed, const std::string& levelsDir, Figures& fig) {
-  Scene scene;
-  PhysicsWorld physics(scene);
-  SilentAudio audio;
-  MemoryStore store;
-  store.values = {{"a", kLevelCount + 1}, {"z", 0}};  // every level open, as for a player who has seen them all
-  StandInAdService ads;
-  QuietConsole console;
-  Host host;
-  host.openUrl = [](const std::string&) {};
-  host.quit = [] {};
-  Game g(Services{scene, physics, audio, store, ads, console, Settings{}, host});
+  HeadlessGame h(everyLevelOpen());  // as for a player who has seen them all
+  Game& g = h.game;
+  Scene& scene = h.scene;
   readLevels(g, levelsDir);
   if (!g.levelReady[level]) return "level " + std::to_string(level) + " cannot be played: " + g.levelFault[level];
   startUp(g);
@@ -155,14 +141,13 @@ std::string soakLevel(int level, long ticks, std::uint64_t seed, const std::stri
 
   startLevelDirectly(g, level);  // as --level does
 
-  Runner runner(g);
   Player player(seed * 1000003 + static_cast<std::uint64_t>(level));
   std::map<std::pair<int, int>, std::size_t> objectsOnScreen;  // (state, level running) -> count
   const long warmUp = std::min(ticks / 10, 5000L);
   const auto begin = std::chrono::steady_clock::now();
   for (long t = 1; t <= ticks; ++t) {
     const auto tickBegin = std::chrono::steady_clock::now();
-    runner.tick(player.next(g.levelRunning && g.gameState == kPlaying));
+    h.runner.tick(player.next(g.levelRunning && g.gameState == kPlaying));
     const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - tickBegin).count();
     if (t > warmUp) fig.worstTickUs = std::max(fig.worstTickUs, us);
 
