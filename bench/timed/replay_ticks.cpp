@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/replay.h"
 #include "app/headless.h"
+#include "app/replay.h"
 #include "app/startup.h"
 #include "game/game.h"
 #include "world/loader.h"

@@ -10,8 +10,8 @@ Services servicesFor(HeadlessSetup& s, HeadlessGame& h) {
   if (!s.store && !s.saveFile.empty()) h.file = std::make_unique<FileStore>(s.saveFile, console);
   h.memory.values = std::move(s.stored);
   Store& store = s.store ? *s.store : h.file ? static_cast<Store&>(*h.file) : h.memory;
-  return Services{h.scene,   h.physics, s.audio ? *s.audio : h.silent, store, h.ads, console, std::move(s.settings),
-                  std::move(s.host)};
+  Audio& audio = s.audio ? *s.audio : h.silent;
+  return Services{h.scene, h.physics, audio, store, h.ads, console, std::move(s.settings), std::move(s.host)};
 }
 
 }  // namespace

@@ -32,8 +32,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/replay.h"
 #include "app/headless.h"
+#include "app/replay.h"
 #include "app/startup.h"
 #include "findreplay/way.h"
 #include "game/game.h"
