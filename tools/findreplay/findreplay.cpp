@@ -26,6 +26,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -323,6 +324,24 @@ std::string replayText(const Plan& plan, long endTick, int n, const std::string&
   return out;
 }
 
+/// Writes beside `path` and renames over it, so a reader never sees half a replay.
+bool writeReplayFile(const std::string& path, const std::string& text) {
+  const std::string tmp = path + ".part";
+  {
+    std::ofstream f(tmp, std::ios::binary);
+    f << text;
+    if (!f) {
+      std::fprintf(stderr, "findreplay: cannot write %s: %s\n", tmp.c_str(), std::strerror(errno));
+      return false;
+    }
+  }
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::fprintf(stderr, "findreplay: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
 struct Cell {
   Plan plan;
   Look look;
@@ -555,19 +574,7 @@ bool Search::write(const std::string& how) {
     std::fprintf(stderr, "findreplay: the replay does not play back as found (a fault in findreplay)\n");
     return false;
   }
-  const std::string tmp = o_.out + ".part";
-  {
-    std::ofstream f(tmp, std::ios::binary);
-    f << text;
-    if (!f) {
-      std::fprintf(stderr, "findreplay: cannot write %s: %s\n", tmp.c_str(), std::strerror(errno));
-      return false;
-    }
-  }
-  if (std::rename(tmp.c_str(), o_.out.c_str()) != 0) {
-    std::fprintf(stderr, "findreplay: cannot write %s: %s\n", o_.out.c_str(), std::strerror(errno));
-    return false;
-  }
+  if (!writeReplayFile(o_.out, text)) return false;
   std::fprintf(stderr, "wrote %s: %ld ticks, %zu moves\n", o_.out.c_str(), bestTick_.load(), best_.size());
   return true;
 }
@@ -665,8 +672,8 @@ bool toNumber(const char* s, double& out) {
   return end != s && *end == 0 && std::isfinite(out);
 }
 
-int main(int argc, char** argv) {
-  Options o;
+/// The command line; a status to exit with when the run stops here.
+std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   std::string levelArg;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -732,7 +739,12 @@ int main(int argc, char** argv) {
   std::snprintf(nn, sizeof nn, "%02d", o.level);
   if (o.levelFile.empty()) o.levelFile = o.assets + "/levels/level" + nn + ".tmj";
   if (o.out.empty()) o.out = std::string("level") + nn + ".replay";
+  return std::nullopt;
+}
 
+int main(int argc, char** argv) {
+  Options o;
+  if (std::optional<int> status = parseOptions(argc, argv, o)) return *status;
   LevelReadResult read = readLevelFile(o.levelFile);
   if (!read.ok()) {
     for (const std::string& f : read.faults) std::fprintf(stderr, "%s\n", f.c_str());
