@@ -23,7 +23,7 @@
 #include "menus/focus.h"
 #include "menus/screens.h"
 #include "platform/sdl/mixer_audio.h"
-#include "platform/sdl/render.h"
+#include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/web_page.h"
 #include "world/level_file.h"

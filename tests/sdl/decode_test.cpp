@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/sdl/mixer_audio.h"
-#include "platform/sdl/render.h"
+#include "platform/sdl/texture_cache.h"
 
 namespace hs {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/sdl/render.h"
+#include "platform/sdl/window_frame.h"
 #include "platform/sdl/sdl_app.h"
 
 namespace hs {

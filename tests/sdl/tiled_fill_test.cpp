@@ -18,7 +18,7 @@
 
 #include "platform/console.h"
 #include "platform/scene.h"
-#include "platform/sdl/render.h"
+#include "platform/sdl/window_frame.h"
 
 namespace hs {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "game/game.h"
 #include "menus/screens.h"
-#include "platform/sdl/render.h"
+#include "platform/sdl/window_frame.h"
 #include "player/controls.h"
 #include "support/harness.h"
 #include "world/camera.h"

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "platform/sdl/render.h"
+#include "platform/sdl/draw_scene.h"
 
 namespace hs {
 

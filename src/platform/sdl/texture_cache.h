@@ -1,5 +1,8 @@
 #pragma once
-// Drawing the display list with an SDL renderer.
+// The pictures the renderer draws from: each file decoded once (off the main
+// thread where it can), shrunk to the density the window shows, kept in the
+// layout a software window copies fastest, and flipped copies kept flipped.
+// What a picture is (opaque, open along its top) is read here, once, at decode.
 
 #include <SDL.h>
 
@@ -7,10 +10,10 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/scene.h"
 
 namespace hs {
 
@@ -30,27 +33,25 @@ class SdlThread {
   SDL_Thread* thread_ = nullptr;
 };
 
-/// Where the logical screen lands: logical point p is drawn at (p - origin) * scale.
-struct View {
-  double originX = 0, originY = 0, scale = 1;
-  double width = 480, height = 320;  // the logical area drawn, for clipping tiled fills
+/// What one pass over a picture's alpha tells the drawing.
+struct AlphaScan {
+  bool opaque = false;   // every pixel fully opaque: drawn without blending
+  /// Clear pixels in its top row (flames, a water surface): a tiled fill stands
+  /// such an image on its top edge instead of stacking it.
+  bool openTop = false;
 };
+AlphaScan scanAlpha(SDL_Surface* s);
 
 /// Decodes images on first draw and keeps them. A missing image is reported once,
 /// naming the path, and drawn as a visible placeholder.
 class TextureCache {
  public:
-  struct Picture {
-    SDL_Texture* texture = nullptr;  // nullptr: missing
-    bool opaque = false;             // every pixel fully opaque: drawn without blending
-    /// Clear pixels in its top row (flames, a water surface): a tiled fill stands
-    /// such an image on its top edge instead of stacking it.
-    bool openTop = false;
+  struct Picture : AlphaScan {
+    SDL_Texture* texture = nullptr;                 // nullptr: missing
     SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;  // as made (the renderer's scale quality)
   };
-  struct Decoded {
+  struct Decoded : AlphaScan {
     SDL_Surface* surface = nullptr;  // at the resolution kept; freed when kept
-    bool opaque = false, openTop = false;
   };
 
   TextureCache(SDL_Renderer* renderer, std::string assetsDir, Console& console);
@@ -82,6 +83,7 @@ class TextureCache {
  private:
   void clear();
   const Picture& keep(const std::string& path, Decoded d);
+  std::string fileOf(const std::string& path) const { return assetsDir_ + "/" + path; }
 
   SDL_Renderer* renderer_;
   /// A software renderer's window layout (0: none to match): pictures kept in it
@@ -94,39 +96,5 @@ class TextureCache {
   std::map<std::pair<std::string, int>, Picture> flipped_;
   std::set<std::string> reported_;
 };
-
-void drawScene(SDL_Renderer* r, TextureCache& textures, const Scene& scene, const View& view);
-
-/// A w x h pixel window: the 480 x 320 screen at the largest uniform scale that
-/// fits, centred, and the view spanning the whole window around it.
-View windowView(int w, int h);
-
-/// The pixels of that window that show the scene: the 480 x 320 screen alone, or
-/// with the spare sides of a wider or taller window, up to a 21:9 shape and to the
-/// backdrops' height. Beyond them the window stays black.
-SDL_Rect shownPixels(const View& v, bool spareSides);
-
-/// One frame over the renderer's whole output, a window of any shape: black, and
-/// the scene drawn inside shownPixels. Beside the screen, copies of each of the
-/// `backdrops` stand one width to its left and right beneath everything, so a
-/// 21:9 window shows sky where the two backdrops end.
-void drawWindow(SDL_Renderer* r, TextureCache& textures, const Scene& scene, bool spareSides,
-                const std::vector<NodeId>& backdrops = {});
-
-/// Renders the scene into a PNG of 480*scale x 320*scale pixels without any display.
-bool writeScreenshot(const Scene& scene, const std::string& assetsDir, const std::string& path, int scale,
-                     Console& console, std::string& error);
-
-/// Renders the scene's objects inside `area` (logical units) into a PNG at most
-/// maxW x maxH pixels, with the given points marked (colour per mark).
-struct Mark {
-  double x, y, w, h;
-  SDL_Color colour;
-};
-/// The backdrop image (empty: none) is laid behind the whole area, a copy for
-/// every screen height, side by side.
-bool writeOverview(const Scene& scene, const std::string& assetsDir, const std::string& path, double minX, double minY,
-                   double maxX, double maxY, const std::string& backdrop, const std::vector<Mark>& marks,
-                   Console& console, std::string& error);
 
 }  // namespace hs

@@ -1,0 +1,215 @@
+#include "platform/sdl/draw_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace hs {
+
+double pixelsPerPoint(SDL_Renderer* r) {
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(r, &sx, &sy);
+  return std::max(sx, sy);
+}
+
+namespace {
+
+void drawPlaceholder(SDL_Renderer* r, const SDL_FRect& dst, Uint8 alpha) {
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(r, 255, 0, 255, alpha);
+  SDL_RenderFillRectF(r, &dst);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, alpha);
+  SDL_RenderDrawRectF(r, &dst);
+}
+
+// One mesh of tile quads, partial tiles at the edges, clipped to the view: the
+// renderer rejects texture coordinates outside 0..1, so no quad spans two copies.
+// A fill holds a whole number of copies each way, so its edges fall between copies
+// (the images are drawn to end well there). An image open along its top (flames, a
+// water surface) stands on the fill's top edge: the first row of copies shows it
+// whole, the rows below repeat its lowest quarter, so its clear top never shows
+// inside the fill. Quad corners sit on whole pixels of the target, shared by neighbours:
+// with fractions, some renderers leave a pixel uncovered between two copies.
+void drawTiled(SDL_Renderer* r, SDL_Texture* tex, bool openTop, const Node& n, const View& v, Uint8 alpha) {
+  const double w = std::abs(n.width), h = std::abs(n.height);
+  const double wantW = w * n.texScaleX, wantH = h * n.texScaleY;
+  if (!(wantW > 0.01) || !(wantH > 0.01)) return;
+  const double tw = w / std::max(1.0, std::round(w / wantW));
+  // Rows: a whole copy, then `below` quarter copies (open top), or whole copies.
+  const double below = openTop ? std::floor(std::max(0.0, h - wantH) / (wantH / 4)) : 0;
+  const double th = openTop ? h / (1 + below / 4) : h / std::max(1.0, std::round(h / wantH));
+  const double rh = openTop ? th / 4 : th;  // the rows after the first
+  const double left = n.x - w / 2, top = n.y - h / 2;
+  const double x0 = std::max(left, v.originX), x1 = std::min(left + w, v.originX + v.width);
+  const double y0 = std::max(top, v.originY), y1 = std::min(top + h, v.originY + v.height);
+  if (x0 >= x1 || y0 >= y1) return;
+  float rsx = 1, rsy = 1;
+  SDL_RenderGetScale(r, &rsx, &rsy);
+  if (!(rsx > 0) || !(rsy > 0)) rsx = rsy = 1;
+  const double px = v.scale * rsx, py = v.scale * rsy;
+  auto snapX = [&](double x) { return static_cast<float>(std::round((x - v.originX) * px) / rsx); };
+  auto snapY = [&](double y) { return static_cast<float>(std::round((y - v.originY) * py) / rsy); };
+  static thread_local std::vector<SDL_Vertex> verts;
+  static thread_local std::vector<int> idx;
+  verts.clear();
+  idx.clear();
+  const bool flipX = n.xScale < 0, flipY = n.yScale < 0;
+  const SDL_Color c{255, 255, 255, alpha};
+  const double first = y0 < top + th ? 0 : 1 + std::floor((y0 - top - th) / rh);
+  for (double j = first;; ++j) {
+    const double ty = j == 0 ? top : top + th + (j - 1) * rh, tyh = j == 0 ? th : rh;
+    if (ty >= y1) break;
+    const double a0 = std::max(ty, y0), a1 = std::min(ty + tyh, y1);
+    const float sy0 = snapY(a0), sy1 = snapY(a1);
+    if (sy0 >= sy1) continue;
+    const double vs = j > 0 && openTop ? 0.75 : 0;  // where in the image this row starts
+    const float v0 = static_cast<float>(vs + (1 - vs) * (a0 - ty) / tyh),
+                v1 = static_cast<float>(vs + (1 - vs) * (a1 - ty) / tyh);
+    for (double i = std::floor((x0 - left) / tw);; ++i) {
+      const double tx = left + i * tw;
+      if (tx >= x1) break;
+      const double b0 = std::max(tx, x0), b1 = std::min(tx + tw, x1);
+      const float sx0 = snapX(b0), sx1 = snapX(b1);
+      if (sx0 >= sx1) continue;
+      float u0 = static_cast<float>((b0 - tx) / tw), u1 = static_cast<float>((b1 - tx) / tw);
+      float vv0 = v0, vv1 = v1;
+      if (flipX) u0 = 1 - u0, u1 = 1 - u1;
+      if (flipY) vv0 = 1 - vv0, vv1 = 1 - vv1;
+      const int base = static_cast<int>(verts.size());
+      verts.push_back({{sx0, sy0}, c, {u0, vv0}});
+      verts.push_back({{sx1, sy0}, c, {u1, vv0}});
+      verts.push_back({{sx1, sy1}, c, {u1, vv1}});
+      verts.push_back({{sx0, sy1}, c, {u0, vv1}});
+      for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
+    }
+  }
+  SDL_RenderGeometry(r, tex, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+bool tiled(const Node& n) { return n.repeat && (n.texScaleX != 1 || n.texScaleY != 1); }
+
+// The leaves that can be seen, in draw order: shown, not fully transparent, on screen.
+void collect(const Scene& scene, const Node& n, const View& v, std::vector<const Node*>& out) {
+  if (!n.visible) return;
+  if (n.kind == NodeKind::Group) {
+    for (NodeId c : n.children) collect(scene, scene[c], v, out);
+    return;
+  }
+  if (n.alpha <= 0 || n.image.empty() || n.width == 0 || n.height == 0) return;
+  if (std::lround(std::min(n.alpha, 1.0) * 255) == 0) return;
+  const double w = std::abs(n.width), h = std::abs(n.height);
+  // Far off screen: skip (pools park their spare slots thousands of units away).
+  const double reach = std::hypot(w, h) / 2;
+  if (n.x + reach < v.originX || n.x - reach > v.originX + v.width || n.y + reach < v.originY ||
+      n.y - reach > v.originY + v.height)
+    return;
+  out.push_back(&n);
+}
+
+}  // namespace
+
+Uint8 alphaOf(const Node& n) { return static_cast<Uint8>(std::lround(std::clamp(n.alpha, 0.0, 1.0) * 255)); }
+
+namespace {
+
+// An opaque, unturned, untiled picture over the whole view hides all drawn before it.
+bool coversView(const Node& n, const View& v) {
+  if (alphaOf(n) != 255 || n.rotation != 0 || tiled(n)) return false;
+  const double w = std::abs(n.width), h = std::abs(n.height);
+  return n.x - w / 2 <= v.originX && n.x + w / 2 >= v.originX + v.width && n.y - h / 2 <= v.originY &&
+         n.y + h / 2 >= v.originY + v.height;
+}
+
+bool hidesView(const Node& n, const View& v, TextureCache& textures) {
+  if (!coversView(n, v)) return false;
+  const TextureCache::Picture& pic = textures.get(n.image);
+  return pic.texture && pic.opaque;
+}
+
+// A picture landing texel for pixel on the pixel grid looks the same sampled
+// Whether a picture lands texel for pixel: as many output pixels as texels each
+// way, at whole pixels. There it looks the same sampled nearest as filtered, and
+// a software GL fills it at half the cost. `snap` moves a picture of that size
+// to the nearest whole pixel first (at most half a pixel off): for opaque ones,
+// as the backdrops are most of every frame and filtering them costs twice.
+bool texelForPixel(SDL_Texture* tex, SDL_FRect& dst, double px, bool snap) {
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return false;
+  auto whole = [](double a) { return std::abs(a - std::round(a)) < 1e-4; };
+  if (!whole(dst.w * px) || !whole(dst.h * px) || std::lround(dst.w * px) != tw || std::lround(dst.h * px) != th)
+    return false;
+  if (snap) {
+    dst.x = static_cast<float>(std::round(dst.x * px) / px);
+    dst.y = static_cast<float>(std::round(dst.y * px) / px);
+  }
+  return whole(dst.x * px) && whole(dst.y * px);
+}
+
+}  // namespace
+
+void drawNode(SDL_Renderer* r, TextureCache& textures, const Node& n, const View& v, double px) {
+  const Uint8 alpha = alphaOf(n);
+  const double w = std::abs(n.width), h = std::abs(n.height);
+  const TextureCache::Picture& pic = textures.get(n.image);
+  SDL_Texture* tex = pic.texture;
+  SDL_FRect dst{static_cast<float>((n.x - w / 2 - v.originX) * v.scale),
+                static_cast<float>((n.y - h / 2 - v.originY) * v.scale), static_cast<float>(w * v.scale),
+                static_cast<float>(h * v.scale)};
+  if (!tex) {
+    if (!textures.waiting(n.image)) drawPlaceholder(r, dst, alpha);
+    return;
+  }
+  SDL_SetTextureAlphaMod(tex, alpha);
+  // Blending an opaque picture at full alpha gives its own pixels, at twice the cost.
+  SDL_SetTextureBlendMode(tex, pic.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (tiled(n)) {
+    SDL_SetTextureScaleMode(tex, pic.scaleMode);
+    drawTiled(r, tex, pic.openTop, n, v, alpha);
+    return;
+  }
+  int flip = SDL_FLIP_NONE;
+  if (n.xScale < 0) flip |= SDL_FLIP_HORIZONTAL;
+  if (n.yScale < 0) flip |= SDL_FLIP_VERTICAL;
+  // The software renderer's turning path copies through scratch surfaces.
+  if (n.rotation == 0 && flip != SDL_FLIP_NONE)
+    if (SDL_Texture* mirrored = textures.flipped(n.image, flip).texture) {
+      tex = mirrored;
+      SDL_SetTextureAlphaMod(tex, alpha);
+      SDL_SetTextureBlendMode(tex, pic.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      flip = SDL_FLIP_NONE;
+    }
+  if (n.rotation == 0 && flip == SDL_FLIP_NONE) {
+    const bool exact = texelForPixel(tex, dst, px, pic.opaque && alpha == 255);
+    SDL_SetTextureScaleMode(tex, exact ? SDL_ScaleModeNearest : pic.scaleMode);
+    SDL_RenderCopyF(r, tex, nullptr, &dst);
+    return;
+  }
+  SDL_SetTextureScaleMode(tex, pic.scaleMode);
+  SDL_RenderCopyExF(r, tex, nullptr, &dst, n.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+void drawScene(SDL_Renderer* r, TextureCache& textures, const Scene& scene, const View& view) {
+  const double px = pixelsPerPoint(r);
+  textures.setPixelsPerUnit(view.scale * px);
+  static thread_local std::vector<const Node*> items;
+  items.clear();
+  collect(scene, scene[scene.stage()], view, items);
+  // What this frame shows, from the last picture that may hide the rest.
+  static thread_local std::vector<std::string> wanted;
+  wanted.clear();
+  for (std::size_t i = items.size(); i-- > 0;) {
+    wanted.push_back(items[i]->image);
+    if (coversView(*items[i], view)) break;
+  }
+  textures.prefetch(wanted);
+  std::size_t from = 0;
+  for (std::size_t i = items.size(); i-- > 0;)
+    if (hidesView(*items[i], view, textures)) {
+      from = i;
+      break;
+    }
+  for (std::size_t i = from; i < items.size(); ++i) drawNode(r, textures, *items[i], view, px);
+}
+
+}  // namespace hs

@@ -1,0 +1,30 @@
+#pragma once
+// Drawing the display list: each visible leaf as a copy of its picture, a tiled
+// fill as one mesh, turned and flipped ones as the renderer turns them. Knows
+// nothing of windows: it draws wherever the view puts the logical screen.
+
+#include <SDL.h>
+
+#include "platform/scene.h"
+#include "platform/sdl/texture_cache.h"
+
+namespace hs {
+
+/// Where the logical screen lands: logical point p is drawn at (p - origin) * scale.
+struct View {
+  double originX = 0, originY = 0, scale = 1;
+  double width = 480, height = 320;  // the logical area drawn, for clipping tiled fills
+};
+
+void drawScene(SDL_Renderer* r, TextureCache& textures, const Scene& scene, const View& view);
+
+/// One leaf, as drawScene draws it; `px` is the renderer's own scale (pixelsPerPoint).
+void drawNode(SDL_Renderer* r, TextureCache& textures, const Node& n, const View& v, double px);
+
+/// Output pixels for each of the renderer's drawing points (its render scale).
+double pixelsPerPoint(SDL_Renderer* r);
+
+/// A node's alpha as the renderer takes it.
+Uint8 alphaOf(const Node& n);
+
+}  // namespace hs

@@ -1,0 +1,302 @@
+#include "platform/sdl/texture_cache.h"
+
+#include <SDL_image.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "platform/sdl/web_page.h"
+
+namespace hs {
+
+TextureCache::~TextureCache() { clear(); }
+
+void TextureCache::clear() {
+  for (auto& [path, pic] : textures_)
+    if (pic.texture) SDL_DestroyTexture(pic.texture);
+  textures_.clear();
+  for (auto& [key, pic] : flipped_)
+    if (pic.texture) SDL_DestroyTexture(pic.texture);
+  flipped_.clear();
+}
+
+double TextureCache::loadScaleFor(double ppu) {
+  // The files are made at three pixels a unit; sharper than the screen is waste.
+  return std::clamp(ppu / 3, 0.05, 1.0);
+}
+
+void TextureCache::setPixelsPerUnit(double ppu) {
+  const double scale = loadScaleFor(ppu);
+  if (scale == loadScale_) return;
+  loadScale_ = scale;
+  clear();
+}
+
+namespace {
+
+// The decoder gives 32-bit pixels for pictures with alpha; others are converted once.
+SDL_Surface* asRgba(SDL_Surface* s, bool& owned) {
+  owned = s->format->format != SDL_PIXELFORMAT_RGBA32;
+  return owned ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : s;
+}
+
+}  // namespace
+
+AlphaScan scanAlpha(SDL_Surface* s) {
+  if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format) && !s->format->palette) return {true, false};
+  bool owned = false;
+  SDL_Surface* c = asRgba(s, owned);
+  if (!c) return {};
+  AlphaScan scan{true, false};
+  SDL_LockSurface(c);
+  for (int y = 0; y < c->h; ++y) {
+    const Uint8* row = static_cast<const Uint8*>(c->pixels) + static_cast<std::ptrdiff_t>(y) * c->pitch;
+    for (int x = 0; x < c->w; ++x) {
+      const Uint8 alpha = row[4 * x + 3];
+      if (y == 0 && alpha < 128) scan.openTop = true;
+      if (alpha != 255) scan.opaque = false;
+    }
+    if (!scan.opaque) break;  // the top row is read whole before this
+  }
+  SDL_UnlockSurface(c);
+  if (owned) SDL_FreeSurface(c);
+  return scan;
+}
+
+namespace {
+
+// Which source pixels make each of n target pixels, and how much: the share of
+// the target pixel's span that each covers. Edges map onto edges exactly.
+struct Tap {
+  int from;
+  float weight;
+};
+std::vector<std::vector<Tap>> spans(int srcN, int n) {
+  std::vector<std::vector<Tap>> out(n);
+  const double step = static_cast<double>(srcN) / n;
+  for (int i = 0; i < n; ++i) {
+    const double a = i * step, b = (i + 1) * step;
+    for (int k = static_cast<int>(a); k < srcN && k < b; ++k) {
+      const double cover = std::min<double>(k + 1, b) - std::max<double>(k, a);
+      if (cover > 0) out[i].push_back({k, static_cast<float>(cover / step)});
+    }
+  }
+  return out;
+}
+
+// std::lround of a value that is never negative, clamped to a byte: the same
+// result (a float plus a half is exact in a double, and the cast truncates)
+// without a library call for every channel of a picture of two million pixels.
+Uint8 toByte(float v) { return static_cast<Uint8>(std::min(255.0, static_cast<double>(v) + 0.5)); }
+
+// One area-averaged downscale at load, in place of one on every draw. Colours are
+// weighted by their alpha, so clear pixels lend no colour to the edges beside them.
+// A row at a time, from the decoder's own pixels where it can: a start-up holding
+// a whole picture's worth of sums at once would peak at three times the picture.
+SDL_Surface* shrunk(SDL_Surface* s, double scale) {
+  const int w = std::max(1, static_cast<int>(std::lround(s->w * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(s->h * scale)));
+  if (w >= s->w || h >= s->h) return nullptr;
+  const bool rgb = s->format->format == SDL_PIXELFORMAT_RGB24;
+  bool owned = false;
+  SDL_Surface* src = rgb ? s : asRgba(s, owned);
+  SDL_Surface* dst = src ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
+  if (dst) {
+    const int bpp = rgb ? 3 : 4;
+    const auto across = spans(src->w, w), down = spans(src->h, h);
+    std::vector<float> sum(static_cast<std::size_t>(w) * 4);
+    for (int y = 0; y < h; ++y) {
+      std::fill(sum.begin(), sum.end(), 0.0f);
+      for (const Tap& v : down[y]) {
+        const Uint8* in = static_cast<const Uint8*>(src->pixels) + static_cast<std::ptrdiff_t>(v.from) * src->pitch;
+        for (int x = 0; x < w; ++x) {
+          float acc[4] = {0, 0, 0, 0};
+          for (const Tap& t : across[x]) {
+            const Uint8* p = in + bpp * t.from;
+            const float a = (rgb ? 255 : p[3]) * t.weight;
+            acc[0] += p[0] * a, acc[1] += p[1] * a, acc[2] += p[2] * a, acc[3] += a;
+          }
+          for (int c = 0; c < 4; ++c) sum[4 * x + c] += acc[c] * v.weight;
+        }
+      }
+      Uint8* out = static_cast<Uint8*>(dst->pixels) + static_cast<std::ptrdiff_t>(y) * dst->pitch;
+      for (int x = 0; x < w; ++x) {
+        const float* acc = &sum[4 * static_cast<std::size_t>(x)];
+        const float a = acc[3];
+        for (int c = 0; c < 3; ++c) out[4 * x + c] = a > 0 ? toByte(acc[c] / a) : 0;
+        out[4 * x + 3] = toByte(a);
+      }
+    }
+  }
+  if (owned && src) SDL_FreeSurface(src);
+  return dst;
+}
+
+}  // namespace
+
+TextureCache::Decoded TextureCache::decode(const std::string& file, double scale) {
+  TextureCache::Decoded d;
+  SDL_Surface* s = IMG_Load(file.c_str());
+  if (!s) return d;
+  static_cast<AlphaScan&>(d) = scanAlpha(s);
+  // Opaque pictures (backdrops, ground) too: the area average maps edge onto edge,
+  // so copies side by side still meet as the art does.
+  SDL_Surface* small = scale < 1 ? shrunk(s, scale) : nullptr;
+  if (small) {
+    SDL_FreeSurface(s);
+    s = small;
+  }
+  d.surface = s;
+  return d;
+}
+
+void TextureCache::adopt(double ppu, const std::vector<std::string>& paths, std::vector<Decoded>& decoded) {
+  setPixelsPerUnit(ppu);
+  for (std::size_t i = 0; i < paths.size() && i < decoded.size(); ++i) {
+    if (decoded[i].surface && !textures_.count(paths[i]))
+      keep(paths[i], decoded[i]);
+    else if (decoded[i].surface)
+      SDL_FreeSurface(decoded[i].surface);
+    decoded[i].surface = nullptr;
+  }
+}
+
+TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsDir, Console& console)
+    : renderer_(renderer), assetsDir_(std::move(assetsDir)), console_(console) {
+  SDL_RendererInfo info;
+  SDL_Window* window = SDL_RenderGetWindow(renderer);
+  if (window && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+    windowLayout_ = SDL_GetWindowPixelFormat(window);
+}
+
+namespace {
+
+// The layout a software renderer blits fastest into its window: the window's own
+// for opaque pictures (a plain copy), the same with alpha for the others.
+Uint32 layoutFor(Uint32 window, bool opaque) {
+  if (window == SDL_PIXELFORMAT_RGB888) return opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+  if (window == SDL_PIXELFORMAT_BGR888) return opaque ? SDL_PIXELFORMAT_BGR888 : SDL_PIXELFORMAT_ABGR8888;
+  return SDL_PIXELFORMAT_UNKNOWN;
+}
+
+// The surface in that layout (freeing the one given), or as it was where there is
+// none to match or the conversion fails.
+SDL_Surface* inLayout(SDL_Surface* s, Uint32 layout) {
+  if (layout == SDL_PIXELFORMAT_UNKNOWN || s->format->format == layout) return s;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, layout, 0);
+  if (!converted) return s;
+  SDL_FreeSurface(s);
+  return converted;
+}
+
+}  // namespace
+
+const TextureCache::Picture& TextureCache::keep(const std::string& path, Decoded d) {
+  // In a browser the later pictures follow the title: ask again next frame.
+  static const Picture notYet;
+  if (!d.surface && assetsStillArriving()) return notYet;
+  Picture pic;
+  pic.opaque = d.opaque;
+  pic.openTop = d.openTop;
+  if (d.surface) {
+    d.surface = inLayout(d.surface, layoutFor(windowLayout_, d.opaque));
+    pic.texture = SDL_CreateTextureFromSurface(renderer_, d.surface);
+    if (pic.texture) SDL_GetTextureScaleMode(pic.texture, &pic.scaleMode);
+    SDL_FreeSurface(d.surface);
+  }
+  // There but not understood is a different fault from not there.
+  struct stat st;
+  const std::string file = fileOf(path);
+  if (!pic.texture && reported_.insert(path).second)
+    console_.print((::stat(file.c_str(), &st) == 0 ? "image " + file + " cannot be decoded" : "missing image " + file) +
+                   "; drawing a placeholder");
+  return textures_[path] = pic;
+}
+
+const TextureCache::Picture& TextureCache::flipped(const std::string& path, int flip) {
+  static const Picture none;
+  if (!windowLayout_) return none;
+  auto it = flipped_.find({path, flip});
+  if (it != flipped_.end()) return it->second;
+  Picture pic = get(path);  // its flags and scale mode; a missing picture stays missing
+  const bool there = pic.texture != nullptr;
+  pic.texture = nullptr;
+  Decoded d = there ? decode(fileOf(path), loadScale_) : Decoded{};
+  if (d.surface) {
+    SDL_Surface* s = d.surface;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    s = rgba;
+    if (s) {
+      auto* px = static_cast<Uint32*>(s->pixels);
+      const int pitch = s->pitch / 4;
+      if (flip & SDL_FLIP_HORIZONTAL)
+        for (int y = 0; y < s->h; ++y) std::reverse(px + y * pitch, px + y * pitch + s->w);
+      if (flip & SDL_FLIP_VERTICAL)
+        for (int y = 0; y < s->h / 2; ++y)
+          std::swap_ranges(px + y * pitch, px + y * pitch + s->w, px + (s->h - 1 - y) * pitch);
+      s = inLayout(s, layoutFor(windowLayout_, pic.opaque));
+      pic.texture = SDL_CreateTextureFromSurface(renderer_, s);
+      SDL_FreeSurface(s);
+    }
+  }
+  return flipped_[{path, flip}] = pic;
+}
+
+const TextureCache::Picture& TextureCache::get(const std::string& path) {
+  auto it = textures_.find(path);
+  if (it != textures_.end()) return it->second;
+  return keep(path, decode(fileOf(path), loadScale_));
+}
+
+SdlThread::SdlThread(std::function<void()> fn) {
+  // The thread owns its job, so this object may move while it runs.
+  auto* job = new std::function<void()>(std::move(fn));
+  thread_ = SDL_CreateThread(
+      [](void* data) {
+        auto* f = static_cast<std::function<void()>*>(data);
+        (*f)();
+        delete f;
+        return 0;
+      },
+      "decode", job);
+  if (!thread_) {  // no thread to be had: do the work here
+    (*job)();
+    delete job;
+  }
+}
+
+void SdlThread::join() {
+  if (thread_) SDL_WaitThread(thread_, nullptr);
+  thread_ = nullptr;
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& paths) {
+  std::vector<std::string> todo;
+  for (const std::string& p : paths)
+    if (!textures_.count(p) && std::find(todo.begin(), todo.end(), p) == todo.end()) todo.push_back(p);
+  if (todo.size() < 2) return;
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads (std::thread would throw): decode in turn.
+  for (const std::string& p : todo) keep(p, decode(fileOf(p), loadScale_));
+  return;
+#endif
+  // Decoding is most of a first frame; the renderer itself stays on this thread.
+  std::vector<Decoded> out(todo.size());
+  std::atomic<std::size_t> next{0};
+  const std::size_t n = std::min<std::size_t>(todo.size(), std::max(2u, std::thread::hardware_concurrency()));
+  std::vector<SdlThread> workers;
+  for (std::size_t k = 0; k < n; ++k)
+    workers.emplace_back([&] {
+      for (std::size_t i; (i = next++) < todo.size();) out[i] = decode(fileOf(todo[i]), loadScale_);
+    });
+  for (SdlThread& t : workers) t.join();
+  for (std::size_t i = 0; i < todo.size(); ++i) keep(todo[i], out[i]);
+}
+
+}  // namespace hs
