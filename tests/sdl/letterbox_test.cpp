@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/sdl/window_frame.h"
 #include "platform/sdl/sdl_app.h"
+#include "platform/sdl/window_frame.h"
 
 namespace hs {
 namespace {

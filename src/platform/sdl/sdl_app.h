@@ -14,8 +14,8 @@
 #include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/sdl/highlight.h"
-#include "platform/sdl/window_frame.h"
 #include "platform/sdl/test_pad.h"
+#include "platform/sdl/window_frame.h"
 #include "platform/window_choice.h"
 
 namespace hs {

@@ -35,7 +35,7 @@ class SdlThread {
 
 /// What one pass over a picture's alpha tells the drawing.
 struct AlphaScan {
-  bool opaque = false;   // every pixel fully opaque: drawn without blending
+  bool opaque = false;  // every pixel fully opaque: drawn without blending
   /// Clear pixels in its top row (flames, a water surface): a tiled fill stands
   /// such an image on its top edge instead of stacking it.
   bool openTop = false;
