@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
 
 #include "platform/files.h"
 #include "platform/sdl/draw_scene.h"
@@ -14,9 +17,10 @@ namespace hs {
 
 namespace {
 
-// Encoded by SDL_image into memory, then written by writeOutputFile: SDL's own file
-// stream reports no write that fails at its close, as on a full disk, and leaves a
-// half-written file behind.
+// IMG_SavePNG returns 0 on /dev/full: SDL_image 2.6 drops both a write that fails
+// and its stream's close. So the PNG is encoded into SDL's memory stream and
+// written by writeOutputFile, which checks through the close and removes a
+// half-written file.
 bool savePng(SDL_Surface* s, const std::string& path, std::string& error) {
   // Deflate never makes data much larger (a stored block adds 5 bytes in 64 KiB,
   // a PNG chunk 12 in 8 KiB): half again the filtered pixels is room to spare. A
@@ -27,8 +31,9 @@ bool savePng(SDL_Surface* s, const std::string& path, std::string& error) {
     error = "cannot encode " + path + ": " + std::to_string(s->w) + " x " + std::to_string(s->h) + " is too large";
     return false;
   }
-  std::string png(room, '\0');
-  SDL_RWops* rw = SDL_RWFromMem(png.data(), static_cast<int>(room));
+  // Left uninitialised: the pages past what the encoder writes are never touched.
+  const std::unique_ptr<char[]> png(new char[room]);
+  SDL_RWops* rw = SDL_RWFromMem(png.get(), static_cast<int>(room));
   if (!rw) {
     error = "cannot encode " + path + ": " + SDL_GetError();
     return false;
@@ -42,12 +47,11 @@ bool savePng(SDL_Surface* s, const std::string& path, std::string& error) {
   }
   static const char kEnd[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', '\xAE', '\x42', '\x60', '\x82'};
   if (size < static_cast<Sint64>(sizeof kEnd) || size >= static_cast<Sint64>(room) ||
-      png.compare(static_cast<std::size_t>(size) - sizeof kEnd, sizeof kEnd, kEnd, sizeof kEnd) != 0) {
+      std::memcmp(png.get() + size - static_cast<Sint64>(sizeof kEnd), kEnd, sizeof kEnd) != 0) {
     error = "cannot encode " + path + ": the encoder's output did not fit";
     return false;
   }
-  png.resize(static_cast<std::size_t>(size));
-  return writeOutputFile(path, png, error);
+  return writeOutputFile(path, std::string(png.get(), static_cast<std::size_t>(size)), error);
 }
 
 struct Canvas {
