@@ -127,7 +127,6 @@ bool hidesView(const Node& n, const View& v, TextureCache& textures) {
   return pic.texture && pic.opaque;
 }
 
-// A picture landing texel for pixel on the pixel grid looks the same sampled
 // Whether a picture lands texel for pixel: as many output pixels as texels each
 // way, at whole pixels. There it looks the same sampled nearest as filtered, and
 // a software GL fills it at half the cost. `snap` moves a picture of that size
