@@ -106,7 +106,14 @@ struct Pixels {
   SDL_Surface* s;
 };
 
-TEST(OffscreenOutput, AScreenshotIsAPngOfTheSceneThatDecodesBack) {
+// writeScreenshot sets the renderer's scale quality for the process, as the game's
+// exit does; the other tests here draw with SDL's default.
+class OffscreenOutput : public ::testing::Test {
+ protected:
+  void TearDown() override { SDL_ResetHint(SDL_HINT_RENDER_SCALE_QUALITY); }
+};
+
+TEST_F(OffscreenOutput, AScreenshotIsAPngOfTheSceneThatDecodesBack) {
   Folder f;
   writePicture(f.dir / "images/block.png", [](SDL_Surface*) {});
   Scene scene;
@@ -128,7 +135,7 @@ TEST(OffscreenOutput, AScreenshotIsAPngOfTheSceneThatDecodesBack) {
   EXPECT_TRUE(console.lines.empty());
 }
 
-TEST(OffscreenOutput, AWriteThatCannotBeFinishedFailsNamingTheFile) {
+TEST_F(OffscreenOutput, AWriteThatCannotBeFinishedFailsNamingTheFile) {
   Folder f;
   Scene scene;
   CapturingConsole console;
