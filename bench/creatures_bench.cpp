@@ -4,6 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "creatures/enemies.h"
+#include "creatures/energy.h"
+#include "creatures/hammers.h"
+#include "creatures/shots.h"
 #include "support/creature_fixtures.h"
 
 namespace hs::test {

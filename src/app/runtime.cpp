@@ -1,7 +1,6 @@
 #include "app/runtime.h"
 
 #include "app/frame.h"
-#include "creatures/hammers.h"
 #include "creatures/hits.h"
 #include "game/game.h"
 #include "menus/screens.h"

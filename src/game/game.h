@@ -6,12 +6,16 @@
 #include <functional>
 #include <string>
 
-#include "creatures/enemies.h"
-#include "creatures/energy.h"
-#include "creatures/hammers.h"
-#include "creatures/shots.h"
+#include "game/enemy.h"
+#include "game/enemy_shot.h"
+#include "game/energy_bar.h"
 #include "game/fields.h"
+#include "game/hammer.h"
+#include "game/ledge.h"
+#include "game/level.h"
+#include "game/player.h"
 #include "game/pools.h"
+#include "game/sounds.h"
 #include "platform/ads.h"
 #include "platform/audio.h"
 #include "platform/console.h"
@@ -19,10 +23,6 @@
 #include "platform/scene.h"
 #include "platform/settings.h"
 #include "platform/store.h"
-#include "player/player.h"
-#include "sound/sound.h"
-#include "world/level.h"
-#include "world/platforms.h"
 
 namespace hs {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/level.h"
 #include "platform/console.h"
-#include "world/level.h"
 
 namespace hs {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "creatures/hammers.h"
+#include "creatures/enemies.h"
 #include "creatures/hits.h"
 #include "support/case_names.h"
 #include "support/creature_fixtures.h"

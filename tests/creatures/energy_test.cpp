@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "creatures/hammers.h"
 #include "creatures/hits.h"
 #include "support/case_names.h"
 #include "support/creature_fixtures.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "creatures/hammers.h"
 #include "support/creature_fixtures.h"
 
 namespace hs::test {

@@ -6,6 +6,9 @@
 #include <set>
 #include <string>
 
+#include "creatures/enemies.h"
+#include "creatures/energy.h"
+#include "creatures/hammers.h"
 #include "support/creature_fixtures.h"
 
 namespace hs::test {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "creatures/shots.h"
 #include "support/creature_fixtures.h"
 
 namespace hs::test {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/player.h"
 #include "player/controls.h"
-#include "player/player.h"
 #include "support/case_names.h"
 #include "support/player_fixtures.h"
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "player/player.h"
 #include "support/player_fixtures.h"
 
 namespace hs::test {

@@ -9,13 +9,13 @@
 #include "app/headless.h"
 #include "app/runtime.h"
 #include "game/game.h"
+#include "game/level.h"
 #include "platform/audio.h"
 #include "platform/console.h"
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/store.h"
-#include "world/level.h"
 
 namespace hs::test {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/level.h"
 #include "support/harness.h"
-#include "world/level.h"
 #include "world/loader.h"
 
 namespace hs::test {

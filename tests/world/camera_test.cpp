@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "player/player.h"
+#include "game/ledge.h"
+#include "game/player.h"
 #include "support/player_fixtures.h"
 #include "world/camera.h"
-#include "world/platforms.h"
 
 namespace hs::test {
 namespace {

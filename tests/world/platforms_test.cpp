@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "player/player.h"
 #include "support/player_fixtures.h"
 #include "world/platforms.h"
 

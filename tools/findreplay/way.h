@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "world/level.h"
+#include "game/level.h"
 
 namespace hs {
 

@@ -1,12 +1,13 @@
 #pragma once
-// One level's data, laid over the fixed pools by the loader.
+// One level's data as its file gives it; the loader in world/ lays it over the
+// fixed pools.
 
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "creatures/enemies.h"
+#include "game/enemy.h"
 #include "game/pools.h"
 
 namespace hs {
