@@ -66,14 +66,6 @@ void playingFrame(Game& g) {
 
 }  // namespace
 
-void pausedFrame(Game& g) {
-  g.obj(g.titleBanner).visible = false;
-  g.obj(g.resumeButton).visible = true;
-  g.obj(g.controlButton).visible = true;
-  g.obj(g.menuButton).visible = true;
-  stopmusics(g);
-}
-
 void checkEndoflevel1(Game& g) {
   const int L = g.currentLevel;
   const Node& boss = g.obj(g.enemies[0].obj);

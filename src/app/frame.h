@@ -7,6 +7,5 @@ struct Game;
 /// The per-frame handler: nine separate tests on gameState, in a fixed order.
 void onFrame(Game& g);
 void checkEndoflevel1(Game& g);
-void pausedFrame(Game& g);
 
 }  // namespace hs

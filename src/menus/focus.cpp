@@ -4,39 +4,10 @@
 #include <cmath>
 
 #include "game/game.h"
+#include "menus/screen_table.h"
 
 namespace hs {
 namespace {
-
-void add(const Game& g, FocusList& list, NodeId id) {
-  if (g.scene.alive(id) && list.count < static_cast<int>(list.ids.size())) list.ids[list.count++] = id;
-}
-
-int worldOf(int state) {
-  return state == kLevelSelect1 ? 1 : state == kLevelSelect2 ? 2 : state == kLevelSelect3 ? 3 : 0;
-}
-
-// Where the focus lands when a screen opens: the button a player most likely wants.
-NodeId firstChoice(const Game& g) {
-  switch (g.gameState) {
-    case kTitle:
-      return g.playButton;
-    case kWorldSelect:
-      // The world of the level last played.
-      return g.worldButtons[std::clamp((g.currentLevel - 1) / 10, 0, 2)];
-    case kLevelSelect1:
-    case kLevelSelect2:
-    case kLevelSelect3:
-      // The highest level open in this world: after a level, the next one.
-      return g.levelButtons[std::clamp(g.maxlevel - 10 * (worldOf(g.gameState) - 1), 1, 10) - 1];
-    case kCredits:
-      return g.backButton;
-    case kPaused:
-      return g.resumeButton;
-    default:
-      return {};
-  }
-}
 
 bool contains(const FocusList& list, NodeId id) {
   return std::find(list.ids.begin(), list.ids.begin() + list.count, id) != list.ids.begin() + list.count;
@@ -69,35 +40,12 @@ bool isSelectKey(const std::string& k) { return k == "enter" || k == "space" || 
 
 FocusList focusableButtons(const Game& g) {
   FocusList list;
-  switch (g.gameState) {
-    case kTitle:
-      add(g, list, g.moreGamesButton);
-      add(g, list, g.creditButton);
-      add(g, list, g.playButton);
-      break;
-    case kWorldSelect:
-      for (NodeId b : g.worldButtons) add(g, list, b);
-      add(g, list, g.backButton);
-      break;
-    case kLevelSelect1:
-    case kLevelSelect2:
-    case kLevelSelect3:
-      // Locked buttons too: they can be focused, and a tap on them does nothing.
-      for (NodeId b : g.levelButtons) add(g, list, b);
-      add(g, list, g.backButton);
-      break;
-    case kCredits:
-      add(g, list, g.backButton);
-      break;
-    case kPaused:
-      // The pause button resumes from here as well.
-      add(g, list, g.pauseButton);
-      add(g, list, g.controlButton);
-      add(g, list, g.menuButton);
-      add(g, list, g.resumeButton);
-      break;
-    default:
-      break;  // playing and the stage-complete banner serve no menu button
+  const MenuScreen* screen = menuScreen(g.gameState);
+  if (!screen) return list;  // playing and the stage-complete banner serve no menu button
+  for (Widget w : screen->shows) {
+    if (!servesTaps(w)) continue;
+    for (NodeId id : widgetNodes(g, w))
+      if (g.scene.alive(id) && list.count < static_cast<int>(list.ids.size())) list.ids[list.count++] = id;
   }
   return list;
 }
@@ -111,7 +59,7 @@ void settleFocus(Game& g, MenuFocus& f) {
   }
   if (f.screen != g.gameState || !contains(list, f.button)) {
     f.screen = g.gameState;
-    NodeId first = firstChoice(g);
+    NodeId first = menuScreen(g.gameState)->firstChoice(g);
     f.button = contains(list, first) ? first : list.ids[0];
   }
 }

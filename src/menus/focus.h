@@ -9,6 +9,7 @@
 
 #include <array>
 
+#include "menus/screen_table.h"
 #include "platform/input.h"
 #include "platform/scene.h"
 
@@ -26,7 +27,7 @@ struct MenuFocus {
 
 /// The buttons a tap serves in the current state, in reading order.
 struct FocusList {
-  std::array<NodeId, 12> ids;
+  std::array<NodeId, kMostButtonsOnAScreen> ids;
   int count = 0;
 };
 FocusList focusableButtons(const Game& g);

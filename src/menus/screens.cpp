@@ -1,11 +1,14 @@
 #include "menus/screens.h"
 
 #include <array>
+#include <span>
 #include <string>
 
 #include "game/game.h"
 #include "menus/progress.h"
+#include "menus/screen_table.h"
 #include "player/controls.h"
+#include "sound/sound.h"
 
 namespace hs {
 namespace {
@@ -35,32 +38,19 @@ void show(Game& g, NodeId id, bool on) {
   if (g.scene.alive(id)) g.obj(id).visible = on;
 }
 
-void showTitleButtons(Game& g, bool on) {
-  show(g, g.playButton, on);
-  show(g, g.moreGamesButton, on);
-  show(g, g.creditButton, on);
+void show(Game& g, std::span<const Widget> widgets, bool on) {
+  for (Widget w : widgets)
+    for (NodeId id : widgetNodes(g, w)) show(g, id, on);
 }
 
-void showWorldButtons(Game& g, bool on) {
-  for (NodeId b : g.worldButtons) show(g, b, on);
-}
-
-void showLevelButtons(Game& g, bool on) {
-  for (NodeId b : g.levelButtons) show(g, b, on);
-}
-
-void showPauseMenu(Game& g, bool on) {
-  show(g, g.resumeButton, on);
-  show(g, g.controlButton, on);
-  show(g, g.menuButton, on);
-}
-
-void showControls(Game& g, bool on) {
-  show(g, g.leftButton, on);
-  show(g, g.rightButton, on);
-  show(g, g.jumpButton, on);
-  show(g, g.throwButton, on);
-  show(g, g.pauseButton, on);
+// The screen's table, as its frame applies it: what it shows and hides, then what
+// comes to the front.
+void applyScreen(Game& g, int state) {
+  const MenuScreen& s = *menuScreen(state);
+  show(g, s.shows, true);
+  show(g, s.hides, false);
+  for (Widget w : s.front)
+    for (NodeId id : widgetNodes(g, w)) g.scene.toFront(id);
 }
 
 // The title's banner step; the credits use it to park the banner.
@@ -279,69 +269,26 @@ void addLevelScreen(Game& g) {
 }
 
 void clearscreenmain(Game& g) {
-  show(g, g.moreGamesButton, false);
-  show(g, g.worldTitle, false);
-  show(g, g.titleBanner, false);
+  using enum Widget;
+  static constexpr std::array kHidden{kMoreGamesButton, kWorldTitle,   kTitleBanner,  kLevelButtons,
+                                      kBackButton,      kWorldButtons, kMenuBackdrop, kPlayButton,
+                                      kResumeButton,    kMenuButton,   kControlButton};
+  static constexpr std::array kControls{kLeftButton, kRightButton, kJumpButton, kThrowButton, kPauseButton};
+  show(g, kHidden, false);
   g.obj(g.titleBanner).x = 600;
-  showLevelButtons(g, false);
-  show(g, g.backButton, false);
-  showWorldButtons(g, false);
-  show(g, g.menuBackdrop, false);
   g.scene.toFront(g.menuBackdrop);
-  show(g, g.playButton, false);
-  show(g, g.resumeButton, false);
-  show(g, g.menuButton, false);
-  show(g, g.controlButton, false);
-  showControls(g, true);
+  show(g, kControls, true);
 }
-
-namespace {
-
-// One menu state's column of the widget table. The in-game widgets (energy bar,
-// pause menu, controls) are hidden on every menu screen.
-struct MenuColumn {
-  int backdrop;  // 1 shown, 0 hidden, -1 left as it is
-  bool banner, titleButtons, worldButtons, back, levelButtons, worldTitle;
-};
-
-void applyColumn(Game& g, const MenuColumn& c) {
-  if (c.backdrop >= 0) show(g, g.menuBackdrop, c.backdrop == 1);
-  show(g, g.titleBanner, c.banner);
-  showTitleButtons(g, c.titleButtons);
-  showWorldButtons(g, c.worldButtons);
-  show(g, g.backButton, c.back);
-  showLevelButtons(g, c.levelButtons);
-  show(g, g.worldTitle, c.worldTitle);
-  show(g, g.energyBar.obj, false);
-  showPauseMenu(g, false);
-  showControls(g, false);
-}
-
-}  // namespace
 
 void titleFrame(Game& g) {
-  applyColumn(g, {1, true, true, false, false, false, false});
-  g.scene.toFront(g.titleBanner);
-  g.scene.toFront(g.playButton);
-  g.scene.toFront(g.creditButton);
-  g.scene.toFront(g.moreGamesButton);
+  applyScreen(g, kTitle);
   slideBanner(g, 6);
 }
 
-void worldSelectFrame(Game& g) {
-  applyColumn(g, {1, false, false, true, true, false, false});
-  for (NodeId b : g.worldButtons) g.scene.toFront(b);
-  g.scene.toFront(g.backButton);
-}
+void worldSelectFrame(Game& g) { applyScreen(g, kWorldSelect); }
 
 void levelSelectFrame(Game& g, int world) {
-  // The backdrop is left as it is: hidden behind a finished level, shown from the
-  // world select.
-  applyColumn(g, {-1, false, false, false, true, true, true});
-  for (NodeId b : g.levelButtons) g.scene.toFront(b);
-  g.scene.toFront(g.backButton);
-  g.scene.toFront(g.worldTitle);
-
+  applyScreen(g, kLevelSelect1);  // the three worlds share one table
   readMaxlevel(g);
   const int first = 10 * (world - 1);
   for (int k = 1; k <= 10; ++k)
@@ -349,14 +296,16 @@ void levelSelectFrame(Game& g, int world) {
 }
 
 void creditsFrame(Game& g) {
-  applyColumn(g, {1, false, false, false, true, false, false});
+  applyScreen(g, kCredits);
   g.scene.setImage(g.menuBackdrop, kCreditsImage);
   // Parked just off screen, so going back slides it in again.
   g.obj(g.titleBanner).x = 700;
   slideBanner(g, 6);
-  g.scene.toFront(g.titleBanner);
-  g.scene.toFront(g.playButton);
-  g.scene.toFront(g.backButton);
+}
+
+void pausedFrame(Game& g) {
+  applyScreen(g, kPaused);
+  stopmusics(g);
 }
 
 void stageCompleteFrame(Game& g) {

@@ -40,11 +40,13 @@ void removeLevelScreen(Game& g);
 void addLevelScreen(Game& g);
 void clearscreenmain(Game& g);
 
-/// Each menu state's column of the widget table, applied every frame.
+/// Each menu state's frame: its screen's table (menus/screen_table.h), applied
+/// every frame, and what else the screen does.
 void titleFrame(Game& g);
 void worldSelectFrame(Game& g);
 void levelSelectFrame(Game& g, int world);
 void creditsFrame(Game& g);
+void pausedFrame(Game& g);
 void stageCompleteFrame(Game& g);
 
 /// Whether the screen shown may spread into the spare sides of a display wider or
