@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 #include "game/game.h"
 
@@ -27,9 +28,10 @@ template <std::size_t N>
 constexpr int buttonsIn(const std::array<Widget, N>& widgets) {
   int n = 0;
   for (Widget w : widgets)
-    n += w == kWorldButtons   ? std::tuple_size_v<decltype(Game::worldButtons)>
-         : w == kLevelButtons ? std::tuple_size_v<decltype(Game::levelButtons)>
-                              : 1;
+    if (servesTaps(w))
+      n += w == kWorldButtons   ? std::tuple_size_v<decltype(Game::worldButtons)>
+           : w == kLevelButtons ? std::tuple_size_v<decltype(Game::levelButtons)>
+                                : 1;
   return n;
 }
 
@@ -144,22 +146,6 @@ std::span<const NodeId> widgetNodes(const Game& g, Widget w) {
       return {&g.throwButton, 1};
   }
   return {};
-}
-
-bool servesTaps(Widget w) {
-  switch (w) {
-    case kMenuBackdrop:
-    case kTitleBanner:
-    case kWorldTitle:
-    case kEnergyBar:
-    case kLeftButton:
-    case kRightButton:
-    case kJumpButton:
-    case kThrowButton:
-      return false;
-    default:
-      return true;
-  }
 }
 
 const MenuScreen* menuScreen(int gameState) {

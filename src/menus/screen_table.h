@@ -41,7 +41,21 @@ constexpr int kMostButtonsOnAScreen = 12;
 std::span<const NodeId> widgetNodes(const Game& g, Widget w);
 
 /// Whether the widget is buttons that a tap serves, and so the keys reach.
-bool servesTaps(Widget w);
+constexpr bool servesTaps(Widget w) {
+  switch (w) {
+    case Widget::kMenuBackdrop:
+    case Widget::kTitleBanner:
+    case Widget::kWorldTitle:
+    case Widget::kEnergyBar:
+    case Widget::kLeftButton:
+    case Widget::kRightButton:
+    case Widget::kJumpButton:
+    case Widget::kThrowButton:
+      return false;
+    default:
+      return true;
+  }
+}
 
 struct MenuScreen {
   /// Shown every frame; its buttons are the ones the keys reach, in this (reading) order.

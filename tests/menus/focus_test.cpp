@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,69 @@ TEST(Focus, StartPausesAndResumesPlayAndNothingElse) {
   press(t, "start");
   EXPECT_EQ(t.g().gameState, kTitle);
 }
+
+// Every button a finger could tap on a screen, the arrows must reach from where
+// the focus opens, and they must reach nothing else.
+struct ReachCase {
+  const char* name;
+  int state;
+  int world;
+  bool otherLayout;  // the pause menu after its control button moved the controls
+};
+
+std::ostream& operator<<(std::ostream& os, const ReachCase& c) { return os << c.name; }
+
+class EveryTappableButton : public ::testing::TestWithParam<ReachCase> {};
+
+bool shownOnScreen(const Scene& s, NodeId id) {
+  for (; s.alive(id); id = s[id].parent)
+    if (!s[id].visible) return false;
+  return true;
+}
+
+TEST_P(EveryTappableButton, IsReachedByTheArrowsAndNothingElseIs) {
+  const ReachCase& c = GetParam();
+  Harness h({{"a", 31}});
+  walkTo(h, c.state, c.world);
+  if (c.otherLayout) tapWidget(h, h.g().controlButton);
+  h.tick();
+  Game& g = h.g();
+  ASSERT_EQ(g.gameState, c.state);
+
+  std::set<std::string> tappable;
+  g.scene.forEach([&](const Node& n, int) {
+    if (n.onTap && n.kind == NodeKind::Image && shownOnScreen(g.scene, n.self)) tappable.insert(n.name);
+  });
+  ASSERT_FALSE(tappable.empty());
+
+  // Every way the arrows lead, from every button reached so far.
+  MenuFocus opened;
+  settleFocus(g, opened);
+  ASSERT_TRUE(opened.button.valid());
+  std::set<std::string> reached{g.obj(opened.button).name};
+  std::vector<NodeId> todo{opened.button};
+  while (!todo.empty()) {
+    const NodeId from = todo.back();
+    todo.pop_back();
+    for (const char* k : {"left", "right", "up", "down"}) {
+      MenuFocus f = opened;
+      f.button = from;
+      f.shown = true;
+      ASSERT_TRUE(onKeyFocus(g, f, down(k)));
+      if (reached.insert(g.obj(f.button).name).second) todo.push_back(f.button);
+    }
+  }
+  EXPECT_EQ(reached, tappable);
+  EXPECT_EQ(g.gameState, c.state) << "the arrows tap nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, EveryTappableButton,
+    ::testing::Values(ReachCase{"title", kTitle, 1, false}, ReachCase{"worldSelect", kWorldSelect, 1, false},
+                      ReachCase{"levelSelect1", kLevelSelect1, 1, false},
+                      ReachCase{"levelSelect3", kLevelSelect3, 3, false}, ReachCase{"credits", kCredits, 1, false},
+                      ReachCase{"paused", kPaused, 1, false}, ReachCase{"pausedOtherLayout", kPaused, 1, true}),
+    PrintedName());
 
 // The focus lives beside the game: whatever the arrows do, a dump is the same.
 TEST(Focus, MovingItChangesNothingADumpShows) {
