@@ -32,7 +32,7 @@ const std::array<std::string, 10> kLevelImages = [] {
 const std::array<std::string, 3> kWorldTitleImages = {"images/world1title.png", "images/world2title.png",
                                                       "images/world3title.png"};
 
-// The widget columns name buttons that the remove functions may have destroyed
+// The screens' tables name buttons that the remove functions may have destroyed
 // already: a destroyed button has nothing to show or hide.
 void show(Game& g, NodeId id, bool on) {
   if (g.scene.alive(id)) g.obj(id).visible = on;
@@ -268,6 +268,7 @@ void addLevelScreen(Game& g) {
   }
 }
 
+// Into play: the menus go and the controls come.
 void clearscreenmain(Game& g) {
   using enum Widget;
   static constexpr std::array kHidden{kMoreGamesButton, kWorldTitle,   kTitleBanner,  kLevelButtons,
