@@ -25,7 +25,7 @@ struct MenuFocus {
   int armedScreen = 0;
 };
 
-/// The buttons a tap serves in the current state, in reading order.
+/// The buttons the current screen shows (its table in menus/screen_table.h), in reading order.
 struct FocusList {
   std::array<NodeId, kMostButtonsOnAScreen> ids;
   int count = 0;
