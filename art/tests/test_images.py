@@ -131,8 +131,8 @@ class SeamTests(unittest.TestCase):
                 self.assertTrue(any(max(r[3::4]) == 255 for r in upper), name)
 
     def test_ground_ends_on_plain_ground_between_copies(self):
-        # A block holds whole copies, so its edges fall on the tile's edges: a stone
-        # or a slab cut in half there would show at every block end.
+        # Copies meet at the tile's edges: a stone or a slab cut in half there
+        # would show at every join inside a block.
         for name in GROUNDS:
             with self.subTest(name):
                 img = image(name)

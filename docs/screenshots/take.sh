@@ -49,9 +49,22 @@ wide() {  # wide NAME LAYOUT
     /usr/bin/python3 "$3/drive_window.py" Hammerstone size:1280,720 wait:1.5 shot:"$4" close || kill $pid
     wait $pid' sh "$build" "$work/save" "$tools" "$here/$1.png"
 }
+# A window at a tick of a replay (timed by the clock, so about that tick):
+#   timed NAME LEVEL SIZE SECONDS
+timed() {
+  rm -rf "$work/save"; mkdir "$work/save"
+  grep -v ' end$' "$levels/level$2.replay" > "$work/timed.replay"
+  echo '900 end' >> "$work/timed.replay"
+  "$tools/with_xvfb.sh" 1800x1100x24 env SDL_AUDIODRIVER=dummy sh -c '
+    "$1/hammerstone" --assets "$1/assets" --save-dir "$2" --level "$5" --replay "$6" >/dev/null 2>&1 & pid=$!
+    /usr/bin/python3 "$3/drive_window.py" Hammerstone size:"$7" wait:"$8" shot:"$4" close || kill $pid
+    wait $pid' sh "$build" "$work/save" "$tools" "$here/$1.png" "$((1$2 - 100))" "$work/timed.replay" "$3" "$4"
+}
 if command -v xvfb-run >/dev/null && /usr/bin/python3 -c 'import Xlib' 2>/dev/null; then
   wide wide-layout0 0
   wide wide-layout1 1
+  timed level30-story-1024x768 30 1024,768 3    # bars above and below: he walks out of sight
+  timed hammer-21x9 01 1680,720 7.6             # hammers fly out to x 524, then the bar
 else
   echo "take.sh: no xvfb-run or python3-xlib; the wide-window shots are left as they are" >&2
 fi

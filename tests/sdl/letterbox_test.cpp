@@ -27,8 +27,9 @@ TEST(Letterbox, FingersLandOnTheLogicalScreen) {
   }
 }
 
-// What a window shows: the level spreads into the spare sides up to 21:9 and the
-// backdrops' 384 units of height; the menu screens keep to the 480 x 320 screen.
+// What a window shows: the level spreads into the spare sides as far as x -44
+// and 524 (cut at the pixel inside), never above or below the screen; the menu
+// screens keep to the 480 x 320 screen.
 TEST(Letterbox, TheLevelFillsTheSpareSidesUpToTheirLimits) {
   struct Case {
     int ww, wh;
@@ -38,13 +39,13 @@ TEST(Letterbox, TheLevelFillsTheSpareSidesUpToTheirLimits) {
   const Case cases[] = {
       {960, 640, true, {0, 0, 960, 640}},       // 3:2 shows the screen alone either way
       {960, 640, false, {0, 0, 960, 640}},      //
-      {1280, 720, true, {0, 0, 1280, 720}},     // 16:9: the whole window
+      {1280, 720, true, {1, 0, 1278, 720}},     // 16:9 is 568.9 units wide: a pixel of bar each side
       {1280, 720, false, {100, 0, 1080, 720}},  // a menu: bars as ever
-      {2000, 720, true, {160, 0, 1680, 720}},   // wider than 21:9: bars beyond it
-      {1200, 400, true, {133, 0, 934, 400}},    // 3:1, 1.25 pixels a unit
-      {960, 800, true, {0, 16, 960, 768}},      // taller than the backdrops
+      {2000, 720, true, {361, 0, 1278, 720}},   // wider: bars beyond x -44..524
+      {1200, 400, true, {245, 0, 710, 400}},    // 3:1, 1.25 pixels a unit
+      {960, 800, true, {0, 80, 960, 640}},      // taller than the screen: bars above and below
       {960, 800, false, {0, 80, 960, 640}},     //
-      {390, 844, true, {0, 266, 390, 312}},     // a phone held upright
+      {390, 844, true, {0, 292, 390, 260}},     // a phone held upright
   };
   for (const Case& c : cases) {
     const SDL_Rect r = shownPixels(windowView(c.ww, c.wh), c.spare);

@@ -263,6 +263,48 @@ TEST_F(TiledFill, AFlameSheetIsOneFireOpenAlongItsTop) {
   }
 }
 
+// Copies are 16 units whatever the fill's width, the last one cut: the flame's
+// tallest tongue stands 8 units into each copy, so on a 26-unit flame it shows at
+// 8 and 24 from the copies' first edge (13-unit copies would put it at 6.5 and
+// 19.5). Mirrored, the copies run from the other edge; a flame a whole number of
+// copies wide looks the same either way, as the flame is its own mirror image.
+TEST_F(TiledFill, CopiesAreSixteenUnitsAndTheLastIsCut) {
+  constexpr int kScale = 4;
+  auto tips = [&](double w, bool mirrored) {
+    Scene s;
+    NodeId id = fill(s, "images/fire2.png", 100 + w / 2, 120, w, 40);
+    if (mirrored) s[id].xScale = -1;
+    Picture p = render(s, kScale, 0, 0);
+    // The highest opaque row, and the columns (in units from the fill's left) that reach it.
+    int best = p.h;
+    std::vector<double> at;
+    for (int x = 100 * kScale; x < static_cast<int>((100 + w) * kScale); ++x)
+      for (int y = 100 * kScale; y < 140 * kScale; ++y)
+        if (!p.nearlyClear(x, y)) {
+          if (y < best) best = y, at.clear();
+          if (y == best) at.push_back(static_cast<double>(x) / kScale - 100);
+          break;
+        }
+    // One place per tongue: the middle of each run of columns.
+    std::vector<double> out;
+    for (std::size_t i = 0; i < at.size();) {
+      std::size_t j = i;
+      while (j + 1 < at.size() && at[j + 1] - at[j] < 1) ++j;
+      out.push_back((at[i] + at[j]) / 2);
+      i = j + 1;
+    }
+    return out;
+  };
+  const std::vector<double> plain = tips(26, false), mirrored = tips(26, true);
+  ASSERT_EQ(plain.size(), 2u);
+  EXPECT_NEAR(plain[0], 8, 0.5);
+  EXPECT_NEAR(plain[1], 24, 0.5);
+  ASSERT_EQ(mirrored.size(), 2u);
+  EXPECT_NEAR(mirrored[0], 26 - 24, 0.5);
+  EXPECT_NEAR(mirrored[1], 26 - 8, 0.5);
+  EXPECT_EQ(tips(96, false), tips(96, true)) << "a turn shows through a flame of whole copies";
+}
+
 TEST_F(TiledFill, APoolShowsNoGridUnderItsSurface) {
   Scene s;
   // A large pool, drawn half transparent as the game draws water.

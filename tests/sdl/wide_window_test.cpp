@@ -112,11 +112,11 @@ TEST_F(WideWindow, MenuScreensKeepToTheScreen) {
   EXPECT_FALSE(title->black(640, 360));
 }
 
-// The two backdrops span 1180 units at most wherever the scroll has left them, less
-// than a 21:9 window: their copies beside them fill the rest of the sky.
-TEST_F(WideWindow, ATwentyOneByNineWindowShowsSkyAboveTheGroundWhereverTheBackdropsStand) {
+// The backdrops' wrap keeps x -55..535 covered wherever the scroll has left them,
+// more than the widest window shows.
+TEST_F(WideWindow, TheWidestWindowShowsSkyAboveTheGroundWhereverTheBackdropsStand) {
   playLevel1(0);
-  Image img(1680, 720);  // 2.25 pixels a unit, the level from -133 to 613
+  Image img(1278, 720);  // 2.25 pixels a unit, the level from -44 to 524
   TextureCache textures(img.renderer, HS_ASSET_DIR, h.console);
   Node& b1 = h.obj(h.g().backdrop1);
   Node& b2 = h.obj(h.g().backdrop2);
@@ -133,7 +133,7 @@ TEST_F(WideWindow, ATwentyOneByNineWindowShowsSkyAboveTheGroundWhereverTheBackdr
     // A column black all down the sky (the controls and the energy bar have
     // dark pixels of their own, but never a whole column of them).
     int blackAt = -1;
-    for (int x = 0; x < 1680 && blackAt < 0; ++x) {
+    for (int x = 0; x < 1278 && blackAt < 0; ++x) {
       bool all = true;
       for (int y = 0; y < 360 && all; y += 8) all = img.black(x, y);
       if (all) blackAt = x;
@@ -143,13 +143,14 @@ TEST_F(WideWindow, ATwentyOneByNineWindowShowsSkyAboveTheGroundWhereverTheBackdr
   }
 }
 
-// Beyond 21:9 the level stops at 21:9 and the rest is bars.
-TEST_F(WideWindow, AWindowWiderThanTwentyOneByNineShowsBars) {
+// Beyond x -44 and 524 the level stops and the rest is bars.
+TEST_F(WideWindow, AWindowWiderThanTheRulesReachShowsBars) {
   playLevel1(0);
-  const std::unique_ptr<Image> wide = frame(2000, 720);
-  EXPECT_TRUE(wide->black(150, 20));
-  EXPECT_FALSE(wide->black(170, 20));
-  EXPECT_TRUE(wide->black(1850, 700));
+  const std::unique_ptr<Image> wide = frame(2000, 720);  // the level from pixel 361 to 1639
+  EXPECT_TRUE(wide->black(355, 20));
+  EXPECT_FALSE(wide->black(367, 20));
+  EXPECT_FALSE(wide->black(1633, 700));
+  EXPECT_TRUE(wide->black(1645, 700));
 }
 
 }  // namespace

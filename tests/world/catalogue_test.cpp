@@ -313,10 +313,10 @@ void level25(const LevelDescription& d) {
   EXPECT_TRUE(sized(&gate, 112, 133));
   EXPECT_EQ(gate.health, 25);
   EXPECT_EQ(gate.fixedHazard, 1);
-  // A walker with no step to take turns on every frame: the gate rises and falls
-  // by 0 instead, and so stands still without flickering.
-  EXPECT_EQ(gate.fly, 3);
-  EXPECT_EQ(gate.way, 0);
+  // A fixed hazard walks through everything: the gate comes on a unit a frame
+  // once it is in the walking window, until 25 hammers bring it down.
+  EXPECT_EQ(gate.fly, 0);
+  EXPECT_EQ(gate.way, -1);
 }
 
 void level26(const LevelDescription& d) {
@@ -365,14 +365,54 @@ void level30(const LevelDescription& d) {
   const Rect& b1 = d.groundLayout[0];
   EXPECT_LT(d.playerStart.y + 19.5, 0.5) << "he starts out of sight";
   EXPECT_NEAR(d.playerStart.y + 19.5, top(b1), 1) << "standing on block 1";
-  // Block 6 is where he drops into view.
+  // Block 6 is where he drops into view: standing on it, he is whole on the screen.
   const Rect& b6 = d.groundLayout[5];
   EXPECT_GT(top(b6), top(b1) + 30);
+  EXPECT_GE(top(b6) - 39, 0);
   EXPECT_LT(top(b6), 320);
-  // The cave stands on it clear of the pause button (down to y 46).
-  EXPECT_GT(d.cavePosition.y - 42.5, 46);
-  EXPECT_NEAR(d.cavePosition.y + 42.5, top(b6), 1);
+  EXPECT_NEAR(d.cavePosition.y + 42.5, top(b6), 1) << "the cave stands on the ground he walks";
+  // Where the camera stops: he meets the cave with his centre at most at the
+  // band's right edge (240), so the cave ends within 240 + 10 + 85 = 335 of the
+  // screen, left of the pause button (from x 434), and above the controls (from y 245).
+  EXPECT_LT(240 + 10 + 85, 434);
+  EXPECT_LT(d.cavePosition.y + 42.5, 245);
 }
+
+// The kinds and modes the levels use: for each kind in each mode, the levels that
+// place it, its hit points and its step. A placed enemy fits exactly one line.
+struct Mode {
+  int look, fly;
+  std::vector<int> levels;
+  std::function<bool(double)> health, way;
+};
+
+std::function<bool(double)> oneOf(std::vector<double> v) {
+  return [v](double x) { return std::find(v.begin(), v.end(), x) != v.end(); };
+}
+std::function<bool(double)> within(double lo, double hi) {
+  return [lo, hi](double x) { return x >= lo && x <= hi; };
+}
+
+// clang-format off
+const std::vector<Mode>& modes() {
+  static const std::vector<Mode> m = {
+    {kRaptor, 0, {2, 3, 4, 6, 8, 9, 11, 13, 14, 16, 19}, [](double h) { return h == 1 || (h >= 3 && h <= 40); }, oneOf({-1, 1, 5})},
+    {kPterodactyl, 1, {1, 3, 9, 13, 16}, oneOf({1}), oneOf({-1, 1})},
+    {kPterodactyl, 0, {6}, oneOf({0}), oneOf({-1})},
+    {kTriceratops, 0, {1, 3, 5, 8, 12, 20}, oneOf({1, 20}), oneOf({-1, 1, -1.5})},
+    {kWasp, 1, {3, 6, 15, 19, 23}, oneOf({1, 3, 25}), oneOf({-1, 1})},
+    {kWasp, 2, {22}, oneOf({10000}), oneOf({5})},
+    {kBrontosaurus, 0, {4, 8, 17, 18}, oneOf({1, 7, 10}), oneOf({-1, 1, 5})},
+    {kFish, 1, {4, 7, 10}, oneOf({1, 30}), within(-5, 1)},
+    {kFlame, 0, {6, 13, 25}, oneOf({1, 25, 1000, 10000}), oneOf({-1, 1, 3})},
+    {kFlame, 1, {27}, oneOf({10000}), within(-7.9, 8)},
+    {kFlame, 2, {21, 24, 26, 28}, oneOf({10000}), within(1, 8)},
+    {kFlame, 3, {7}, oneOf({1000}), oneOf({2.5})},
+    {kTrex, 0, {29}, oneOf({50}), oneOf({-2.5})},
+  };
+  return m;
+}
+// clang-format on
 
 // clang-format off
 const std::vector<Row>& rows() {
@@ -407,7 +447,7 @@ const std::vector<Row>& rows() {
     {27, 5, 0, 1, "cavebackground1.png", "ground1000.png", "ground4000.png", 17, 0, 0, 0, 12, {{kFlame, 12}}, 11, 2.5, 13, 6, level27},
     {28, 0, 0, 1, "cavebackground1.png", "ground1000.png", "ground4000.png", 13, 0, 0, 0, 18, {{kFlame, 18}}, 17.5, 2, 19.5, 4, level28},
     {29, 4, 0, 1, "cavebackground1.png", "ground1000.png", "ground4000.png", 5, 0, 4, 0, 1, {{kTrex, 1}}, 0, 0, 2.5, 3, level29},
-    {30, 7, 0, 0, "ending6.png", nullptr, "ground3000.png", 8, 0, 0, 0, 0, {}, 6, 0.5, 7.5, 2.5, level30},
+    {30, 7, 0, 0, "ending6.png", nullptr, "ground3000.png", 8, 0, 0, 0, 0, {}, 6, 0, 7.5, 2.5, level30},
   };
   return r;
 }
@@ -478,6 +518,24 @@ TEST_P(Catalogue, EnemiesAreTheKindsOfTheRow) {
                              << ", health " << e->health;
     const bool flier = e->look == kPterodactyl || e->look == kWasp || e->look == kFish;
     EXPECT_EQ(e->fly, flier ? 1 : 0) << "look " << e->look;
+  }
+}
+
+TEST_P(Catalogue, EveryEnemyIsInAModeItsKindHasOnThisLevel) {
+  for (std::size_t k = 0; k < d.enemySlots.size(); ++k) {
+    const EnemySlot& e = d.enemySlots[k];
+    if (!e.placement) continue;
+    const Mode* mode = nullptr;
+    for (const Mode& m : modes())
+      if (m.look == e.look && m.fly == e.fly &&
+          std::find(m.levels.begin(), m.levels.end(), row().level) != m.levels.end())
+        mode = &m;
+    if (!mode) {
+      ADD_FAILURE() << "slot " << k + 1 << ": look " << e.look << " in mode " << e.fly << " is not used on this level";
+      continue;
+    }
+    EXPECT_TRUE(mode->health(e.health)) << "slot " << k + 1 << ": health " << e.health;
+    EXPECT_TRUE(mode->way(e.way)) << "slot " << k + 1 << ": way " << e.way;
   }
 }
 
@@ -739,10 +797,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, Pools,
                          ::testing::ValuesIn(rowsWhere([](const Row& r) { return r.water > 0 && r.level != 7; })),
                          levelName);
 
-// Played, not read: level 25's gate, brought onto the first screen, keeps its
-// place and its facing from frame to frame (a walker that cannot step would
-// turn, and mirror its flames, on every frame).
-TEST(LevelTwentyFive, TheGateStandsStillWithoutFlickering) {
+// Played, not read: level 25's gate, brought onto the first screen, comes on
+// a unit a frame and never turns: its static body takes every step it is given,
+// so no step is undone and it faces the caveman throughout.
+TEST(LevelTwentyFive, TheGateComesOnWithoutTurning) {
   LevelDescription d = readShipped(25);
   ASSERT_TRUE(d.enemySlots[1].placement);
   Rect& gate = *d.enemySlots[1].placement;
@@ -756,10 +814,10 @@ TEST(LevelTwentyFive, TheGateStandsStillWithoutFlickering) {
   const Node& n = h.obj(h.g().enemies[1].obj);
   const Node& cave = h.obj(h.g().caveExit);  // the world scrolls: measure against it
   const double x = n.x - cave.x, y = n.y - cave.y, facing = n.xScale;
-  for (int t = 0; t < 10; ++t) {
+  for (int t = 1; t <= 10; ++t) {
     h.tick();
     EXPECT_EQ(n.xScale, facing) << "the gate turned at frame " << t;
-    EXPECT_NEAR(n.x - cave.x, x, 1e-6);
+    EXPECT_NEAR(n.x - cave.x, x - t, 1e-6);
     EXPECT_NEAR(n.y - cave.y, y, 1e-6);
   }
 }

@@ -25,20 +25,18 @@ void drawPlaceholder(SDL_Renderer* r, const SDL_FRect& dst, Uint8 alpha) {
 
 // One mesh of tile quads, partial tiles at the edges, clipped to the view: the
 // renderer rejects texture coordinates outside 0..1, so no quad spans two copies.
-// A fill holds a whole number of copies each way, so its edges fall between copies
-// (the images are drawn to end well there). An image open along its top (flames, a
-// water surface) stands on the fill's top edge: the first row of copies shows it
-// whole, the rows below repeat its lowest quarter, so its clear top never shows
-// inside the fill. Quad corners sit on whole pixels of the target, shared by neighbours:
-// with fractions, some renderers leave a pixel uncovered between two copies.
+// Each copy is the size the texture scale gives (16 units); the last copy along
+// each side is cut where the fill ends. A mirrored fill is the mirror image of the
+// whole fill, so its copies run from its right edge and the cut one is at its left.
+// An image open along its top (flames, a water surface) stands on the fill's top
+// edge: the first row of copies shows it whole, the rows below repeat its lowest
+// quarter, so its clear top never shows inside the fill. Quad corners sit on whole
+// pixels of the target, shared by neighbours: with fractions, some renderers leave
+// a pixel uncovered between two copies.
 void drawTiled(SDL_Renderer* r, SDL_Texture* tex, bool openTop, const Node& n, const View& v, Uint8 alpha) {
   const double w = std::abs(n.width), h = std::abs(n.height);
-  const double wantW = w * n.texScaleX, wantH = h * n.texScaleY;
-  if (!(wantW > 0.01) || !(wantH > 0.01)) return;
-  const double tw = w / std::max(1.0, std::round(w / wantW));
-  // Rows: a whole copy, then `below` quarter copies (open top), or whole copies.
-  const double below = openTop ? std::floor(std::max(0.0, h - wantH) / (wantH / 4)) : 0;
-  const double th = openTop ? h / (1 + below / 4) : h / std::max(1.0, std::round(h / wantH));
+  const double tw = w * n.texScaleX, th = h * n.texScaleY;
+  if (!(tw > 0.01) || !(th > 0.01)) return;
   const double rh = openTop ? th / 4 : th;  // the rows after the first
   const double left = n.x - w / 2, top = n.y - h / 2;
   const double x0 = std::max(left, v.originX), x1 = std::min(left + w, v.originX + v.width);
@@ -66,9 +64,10 @@ void drawTiled(SDL_Renderer* r, SDL_Texture* tex, bool openTop, const Node& n, c
     const double vs = j > 0 && openTop ? 0.75 : 0;  // where in the image this row starts
     const float v0 = static_cast<float>(vs + (1 - vs) * (a0 - ty) / tyh),
                 v1 = static_cast<float>(vs + (1 - vs) * (a1 - ty) / tyh);
-    for (double i = std::floor((x0 - left) / tw);; ++i) {
-      const double tx = left + i * tw;
-      if (tx >= x1) break;
+    const double right = left + w;
+    for (double i = flipX ? std::floor((right - x1) / tw) : std::floor((x0 - left) / tw);; ++i) {
+      const double tx = flipX ? right - (i + 1) * tw : left + i * tw;
+      if (flipX ? tx + tw <= x0 : tx >= x1) break;
       const double b0 = std::max(tx, x0), b1 = std::min(tx + tw, x1);
       const float sx0 = snapX(b0), sx1 = snapX(b1);
       if (sx0 >= sx1) continue;

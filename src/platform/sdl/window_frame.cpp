@@ -14,8 +14,11 @@ constexpr double kScreenW = 480, kScreenH = 320;
 struct Shown {
   double width, height;
 };
-constexpr Shown kSpareSides{kScreenH * 21 / 9,  // a 21:9 phone in landscape
-                            384};               // the backdrops' height
+// Beside the screen the level shows only as far as its rules keep everything
+// alive and in place: hammers retire beyond x -44 and 524, falling enemies wrap
+// from y 350 to -50, and level 30's caveman walks just above y 0.
+constexpr Shown kSpareSides{568,        // x -44..524, the layout-1 controls whole
+                            kScreenH};  // never taller than the screen
 
 }  // namespace
 
@@ -29,8 +32,17 @@ SDL_Rect shownPixels(const View& v, bool spareSides) {
   const double w = spareSides ? std::min(v.width, kSpareSides.width) : kScreenW;
   const double h = spareSides ? std::min(v.height, kSpareSides.height) : kScreenH;
   auto px = [&](double logical, double origin) { return static_cast<int>(std::lround((logical - origin) * v.scale)); };
-  const int x0 = px(kScreenW / 2 - w / 2, v.originX), x1 = px(kScreenW / 2 + w / 2, v.originX);
-  const int y0 = px(kScreenH / 2 - h / 2, v.originY), y1 = px(kScreenH / 2 + h / 2, v.originY);
+  // Where the window cuts the level short, the edge rounds inwards: not a pixel
+  // of the level beyond the limits.
+  auto in = [&](double logical, double origin, double toward) {
+    const double p = (logical - origin) * v.scale;
+    return static_cast<int>(toward > 0 ? std::ceil(p - 1e-9) : std::floor(p + 1e-9));
+  };
+  const bool cutW = w < kScreenW || w < v.width, cutH = h < v.height;
+  const int x0 = cutW && w > kScreenW ? in(kScreenW / 2 - w / 2, v.originX, 1) : px(kScreenW / 2 - w / 2, v.originX);
+  const int x1 = cutW && w > kScreenW ? in(kScreenW / 2 + w / 2, v.originX, -1) : px(kScreenW / 2 + w / 2, v.originX);
+  const int y0 = cutH && h > kScreenH ? in(kScreenH / 2 - h / 2, v.originY, 1) : px(kScreenH / 2 - h / 2, v.originY);
+  const int y1 = cutH && h > kScreenH ? in(kScreenH / 2 + h / 2, v.originY, -1) : px(kScreenH / 2 + h / 2, v.originY);
   return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
