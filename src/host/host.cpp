@@ -256,6 +256,8 @@ struct Run {
   bool levelsRead = false;
   ReplayFeed feed;
   std::vector<std::string> recorded;  // the lines --record writes
+  // --window-scale is for one run; a window.json that could not be read is the user's.
+  bool keepWindowFile = false;
 };
 
 bool openWindow(Run& r) {
@@ -264,6 +266,7 @@ bool openWindow(Run& r) {
   WindowChoice remembered;
   if (!r.s.configDir.empty() && !r.s.o.windowScale)
     remembered = loadWindowChoice(r.s.configDir + "/window.json", r.console);
+  r.keepWindowFile = r.s.o.windowScale || remembered.leftAlone;
   // The title's two large pictures; the rest of its first frame is small.
   r.app->decodeAhead({"images/mountains1.png", "images/title1.png"});
   if (!r.app->openWindow(r.s.assets, r.s.o.windowScale, remembered, error)) {
@@ -375,7 +378,7 @@ void runWindow(Run& r) {
   };
   r.app->run(r.game->scene, loop);
   readLevelsOnce(r);  // a window closed on its first frame still reports faulty files
-  if (!r.s.configDir.empty()) saveWindowChoice(r.s.configDir + "/window.json", r.app->windowChoice(), r.console);
+  if (!r.s.configDir.empty() && !r.keepWindowFile) saveWindowChoice(r.s.configDir + "/window.json", r.app->windowChoice(), r.console);
 }
 
 /// Step 5: what the command line asked to be written; 2 if any could not be.

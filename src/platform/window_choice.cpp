@@ -1,7 +1,11 @@
 #include "platform/window_choice.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -11,9 +15,6 @@
 
 namespace hs {
 namespace {
-
-// Smaller than the logical screen is unreadable; larger than any display is a typo.
-constexpr int kMinSide = 160, kMaxSide = 16384;
 
 bool makeParents(const std::string& path, std::string& error) {
   for (std::size_t i = 1; i < path.size(); ++i) {
@@ -27,15 +28,62 @@ bool makeParents(const std::string& path, std::string& error) {
   return true;
 }
 
+std::string folderOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A dotfile manager keeps window.json as a link into its own folder: the save
+// goes where the link points, or the rename would put a plain file in its place.
+// A dangling link still names where the file belongs.
+std::string followLinks(std::string path) {
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return path;
+    target.resize(static_cast<std::size_t>(n));
+    path = target[0] == '/' ? target : folderOf(path) + "/" + target;
+  }
+  return path;
+}
+
+// writeFileAtomically's temporaries are ".NAME.XXXXXX"; a run killed between
+// making one and renaming it leaves it for ever. Only regular files of exactly
+// that shape go.
+void removeLeftTemporaries(const std::string& path) {
+  const std::string folder = folderOf(path);
+  std::string prefix(1, '.');
+  prefix.append(path, path.rfind('/') + 1).push_back('.');
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (!std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
+                     [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)); }))
+      continue;
+    const std::string full = folder + "/" + name;
+    struct stat st {};
+    if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(full.c_str());
+  }
+  ::closedir(dir);
+}
+
 }  // namespace
 
 WindowChoice loadWindowChoice(const std::string& path, Console& console) {
   WindowChoice c;
+  removeLeftTemporaries(followLinks(path));
   // As every file the game reads: regular files only, and small.
   FileRead file = readSmallFile(path, 1 << 16);
   if (file.status == FileRead::Status::Missing) return c;
   if (file.status != FileRead::Status::Read) {
-    console.print("window settings " + path + ": cannot be read (" + file.error + "); using the default window");
+    console.print("window settings " + path + ": cannot be read (" + file.error +
+                  "); using the default window, and the file is left as it is");
+    c.leftAlone = true;
     return c;
   }
   nlohmann::json doc = nlohmann::json::parse(file.text, nullptr, false);
@@ -46,9 +94,9 @@ WindowChoice loadWindowChoice(const std::string& path, Console& console) {
   auto side = [&](const char* key, int& into) {
     auto it = doc.find(key);
     if (it == doc.end()) return;
-    if (!it->is_number_integer() || *it < kMinSide || *it > kMaxSide) {
+    if (!it->is_number_integer() || *it < kMinWindowSide || *it > kMaxWindowSide) {
       console.print("window settings " + path + ": \"" + key + "\" is not a whole number from " +
-                    std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) + "; ignored");
+                    std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide) + "; ignored");
       return;
     }
     into = it->get<int>();
@@ -66,9 +114,12 @@ WindowChoice loadWindowChoice(const std::string& path, Console& console) {
 }
 
 bool saveWindowChoice(const std::string& path, const WindowChoice& choice, Console& console) {
-  nlohmann::json doc = {{"width", choice.width}, {"height", choice.height}, {"fullscreen", choice.fullscreen}};
+  const int width = std::clamp(choice.width, kMinWindowSide, kMaxWindowSide);
+  const int height = std::clamp(choice.height, kMinWindowSide, kMaxWindowSide);
+  nlohmann::json doc = {{"width", width}, {"height", height}, {"fullscreen", choice.fullscreen}};
+  const std::string target = followLinks(path);
   std::string error;
-  if (!makeParents(path, error) || !writeFileAtomically(path, doc.dump(2) + "\n", error)) {
+  if (!makeParents(target, error) || !writeFileAtomically(target, doc.dump(2) + "\n", error)) {
     console.print("window settings not kept: " + error);
     return false;
   }

@@ -10,6 +10,7 @@
 #include <emscripten.h>
 #endif
 
+#include "platform/sdl/window_manager.h"
 #include "platform/settings.h"
 
 namespace hs {
@@ -18,6 +19,14 @@ namespace {
 constexpr int kW = 480, kH = 320;
 constexpr double kTickSeconds = 1.0 / 30;
 constexpr int kMaxCatchUp = 4;  // after a stall, drop time rather than burst
+
+// SDL 2.26 takes the X11 class and the Wayland app id from these variables only
+// (not from SDL_HINT_APP_NAME); the user's own choice stays. Read when the window
+// is made, so set before SDL starts and before any thread of ours runs.
+void nameWindowClass() {
+  ::setenv("SDL_VIDEO_X11_WMCLASS", HS_APP_ID, 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", HS_APP_ID, 0);
+}
 
 }  // namespace
 
@@ -31,6 +40,7 @@ SdlApp::~SdlApp() {
 }
 
 bool SdlApp::openWindow(const std::string& assetsDir, int scale, const WindowChoice& remembered, std::string& error) {
+  nameWindowClass();
   int w = kW * scale, h = kH * scale;
   if (scale == 0) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -48,11 +58,67 @@ bool SdlApp::openWindow(const std::string& assetsDir, int scale, const WindowCho
     }
   }
   if (!openWindow(assetsDir, w, h, error)) return false;
-  if (remembered.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  fitIntoDisplay();
+  if (remembered.fullscreen) setFullscreen(true);
   return true;
 }
 
+void SdlApp::fitIntoDisplay() {
+  SDL_Rect usable;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  int top = 0, left = 0, bottom = 0, right = 0;
+  // The frame is known only once the window manager has put it on, a few event
+  // rounds after the window maps (openbox: about 0.2 s). Only a window near the
+  // display's size waits for it; the default size leaves room for any title bar.
+  if ((w + 40 > usable.w || h + 80 > usable.h) && windowManagerPresent(window_)) {
+    for (int i = 0; i < 50; ++i) {
+      SDL_PumpEvents();  // the events stay queued for the game
+      if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0)
+        break;
+      SDL_Delay(10);
+    }
+  }
+  const int fitW = std::max(kMinWindowSide, std::min(w, usable.w - left - right));
+  const int fitH = std::max(kMinWindowSide, std::min(h, usable.h - top - bottom));
+  if (fitW == w && fitH == h && w + left + right <= usable.w && h + top + bottom <= usable.h &&
+      w + 40 <= usable.w && h + 80 <= usable.h)
+    return;
+  SDL_SetWindowSize(window_, fitW, fitH);
+  SDL_SetWindowPosition(window_, usable.x + left + (usable.w - left - right - fitW) / 2,
+                        usable.y + top + (usable.h - top - bottom - fitH) / 2);
+  windowedW_ = fitW;
+  windowedH_ = fitH;
+}
+
+bool SdlApp::fullscreen() const {
+  return ownFullscreen_ || (window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
+}
+
+void SdlApp::setFullscreen(bool on) {
+  if (on == fullscreen()) return;
+  if (on && !windowManagerPresent(window_)) {
+    // Nobody to hand the request to: cover the display with the window itself.
+    // The X server grants a size and place asked for when nothing manages them.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) return;
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    ownFullscreen_ = true;
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  } else if (!on && ownFullscreen_) {
+    ownFullscreen_ = false;
+    SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+  } else {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
+}
+
 bool SdlApp::openWindow(const std::string& assetsDir, int width, int height, std::string& error) {
+  nameWindowClass();
   // Touches must not double as mouse clicks, nor the mouse as touches.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -117,6 +183,7 @@ bool SdlApp::openWindow(const std::string& assetsDir, int width, int height, std
   textures_ = std::make_unique<TextureCache>(renderer_, assetsDir, console_);
   for (SdlThread& t : decoders) t.join();
   textures_->adopt(ppu, ahead_, early);
+  SDL_SetWindowMinimumSize(window_, kMinWindowSide, kMinWindowSide);
   windowedW_ = width;
   windowedH_ = height;
   if (const char* script = std::getenv(kTestPadVariable); script && *script) {
@@ -130,7 +197,7 @@ WindowChoice SdlApp::windowChoice() const {
   WindowChoice c;
   c.width = windowedW_;
   c.height = windowedH_;
-  c.fullscreen = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  c.fullscreen = fullscreen();
   return c;
 }
 
@@ -160,8 +227,7 @@ void SdlApp::key(const SDL_KeyboardEvent& k, std::vector<InputEvent>& out) {
   const bool down = k.type == SDL_KEYDOWN;
   const SDL_Keycode sym = k.keysym.sym;
   if (down && (sym == SDLK_F11 || (sym == SDLK_RETURN && (k.keysym.mod & KMOD_ALT)))) {
-    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    setFullscreen(!fullscreen());
     return;
   }
   std::string name;
@@ -216,8 +282,8 @@ void SdlApp::pump(std::vector<InputEvent>& out) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
           out.push_back(InputEvent::suspend());
         // The size to remember is the windowed one, not the screen's.
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
-            !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED))) {
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullscreen() &&
+            !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) {
           windowedW_ = e.window.data1;
           windowedH_ = e.window.data2;
         }

@@ -57,6 +57,9 @@ class SdlApp {
   void key(const SDL_KeyboardEvent& k, std::vector<InputEvent>& out);
   void pad(const std::string& name, bool down, std::vector<InputEvent>& out);
   void stick(int& was, int value, const char* less, const char* more, std::vector<InputEvent>& out);
+  bool fullscreen() const;
+  void setFullscreen(bool on);
+  void fitIntoDisplay();  // the window and its frame within the display's usable area
 
   Console& console_;
   SDL_Window* window_ = nullptr;
@@ -67,6 +70,9 @@ class SdlApp {
   std::map<SDL_JoystickID, int> stickY_;  // -1 up, 0 centre, 1 down
   std::unique_ptr<TestPad> testPad_;
   int windowedW_ = 0, windowedH_ = 0;
+  // Full screen made by the game itself, where no window manager would make it.
+  bool ownFullscreen_ = false;
+  int windowedX_ = 0, windowedY_ = 0;
   std::vector<std::string> ahead_;
   bool mouseDown_ = false;
   bool quit_ = false;
