@@ -59,8 +59,28 @@ bool SdlApp::openWindow(const std::string& assetsDir, int scale, const WindowCho
   }
   if (!openWindow(assetsDir, w, h, error)) return false;
   fitIntoDisplay();
-  if (remembered.fullscreen) setFullscreen(true);
+  if (remembered.fullscreen) {
+    // A request made before the window manager has taken the window on is lost.
+    int top, left, bottom, right;
+    frameBorders(top, left, bottom, right);
+    setFullscreen(true);
+  }
   return true;
+}
+
+bool SdlApp::frameBorders(int& top, int& left, int& bottom, int& right) {
+  top = left = bottom = right = 0;
+  if (!windowManagerPresent(window_)) return false;
+  // The frame is known only once the window manager has put it on, a few event
+  // rounds after the window maps (openbox: about 0.2 s).
+  for (int i = 0; i < 50; ++i) {
+    SDL_PumpEvents();  // the events stay queued for the game
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0)
+      return true;
+    SDL_Delay(10);
+  }
+  top = left = bottom = right = 0;
+  return false;
 }
 
 void SdlApp::fitIntoDisplay() {
@@ -70,17 +90,9 @@ void SdlApp::fitIntoDisplay() {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   int top = 0, left = 0, bottom = 0, right = 0;
-  // The frame is known only once the window manager has put it on, a few event
-  // rounds after the window maps (openbox: about 0.2 s). Only a window near the
-  // display's size waits for it; the default size leaves room for any title bar.
-  if ((w + 40 > usable.w || h + 80 > usable.h) && windowManagerPresent(window_)) {
-    for (int i = 0; i < 50; ++i) {
-      SDL_PumpEvents();  // the events stay queued for the game
-      if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0)
-        break;
-      SDL_Delay(10);
-    }
-  }
+  // Only a window near the display's size waits for its frame; the default size
+  // leaves room for any title bar.
+  if (w + 40 > usable.w || h + 80 > usable.h) frameBorders(top, left, bottom, right);
   const int fitW = std::max(kMinWindowSide, std::min(w, usable.w - left - right));
   const int fitH = std::max(kMinWindowSide, std::min(h, usable.h - top - bottom));
   if (fitW == w && fitH == h && w + left + right <= usable.w && h + top + bottom <= usable.h &&

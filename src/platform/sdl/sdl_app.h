@@ -60,6 +60,7 @@ class SdlApp {
   bool fullscreen() const;
   void setFullscreen(bool on);
   void fitIntoDisplay();  // the window and its frame within the display's usable area
+  bool frameBorders(int& top, int& left, int& bottom, int& right);  // false: no frame came
 
   Console& console_;
   SDL_Window* window_ = nullptr;
