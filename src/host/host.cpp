@@ -378,7 +378,8 @@ void runWindow(Run& r) {
   };
   r.app->run(r.game->scene, loop);
   readLevelsOnce(r);  // a window closed on its first frame still reports faulty files
-  if (!r.s.configDir.empty() && !r.keepWindowFile) saveWindowChoice(r.s.configDir + "/window.json", r.app->windowChoice(), r.console);
+  if (!r.s.configDir.empty() && !r.keepWindowFile)
+    saveWindowChoice(r.s.configDir + "/window.json", r.app->windowChoice(), r.console);
 }
 
 /// Step 5: what the command line asked to be written; 2 if any could not be.

@@ -31,9 +31,9 @@ struct Home {
     fs::remove_all(path);
   }
   hs::CommandResult play(const std::string& options = "") const {
-    return hs::runCommand("env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + (path / "config").string() +
-                          " " + HS_BINARY + " --frames 30 --save-dir " + (path / "saves").string() + " " + options +
-                          " 2>&1");
+    return hs::runCommand(
+        "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + (path / "config").string() + " " +
+        HS_BINARY + " --frames 30 --save-dir " + (path / "saves").string() + " " + options + " 2>&1");
   }
 };
 

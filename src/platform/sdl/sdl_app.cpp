@@ -95,8 +95,8 @@ void SdlApp::fitIntoDisplay() {
   if (w + 40 > usable.w || h + 80 > usable.h) frameBorders(top, left, bottom, right);
   const int fitW = std::max(kMinWindowSide, std::min(w, usable.w - left - right));
   const int fitH = std::max(kMinWindowSide, std::min(h, usable.h - top - bottom));
-  if (fitW == w && fitH == h && w + left + right <= usable.w && h + top + bottom <= usable.h &&
-      w + 40 <= usable.w && h + 80 <= usable.h)
+  if (fitW == w && fitH == h && w + left + right <= usable.w && h + top + bottom <= usable.h && w + 40 <= usable.w &&
+      h + 80 <= usable.h)
     return;
   SDL_SetWindowSize(window_, fitW, fitH);
   SDL_SetWindowPosition(window_, usable.x + left + (usable.w - left - right - fitW) / 2,
