@@ -12,6 +12,7 @@ PACKAGES=(cmake g++ make pkg-config python3
   googletest libgtest-dev libbenchmark-dev
   librsvg2-bin fonts-dejavu-core lame ffmpeg sox xvfb xauth python3-xlib
   dpkg-dev file lintian appstream desktop-file-utils locales
+  debhelper devscripts autopkgtest xvfb xauth openbox
   clang libclang-rt-14-dev)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
@@ -78,33 +79,32 @@ build_web() {
   JOBS=$(( JOBS < 6 ? JOBS : 6 )) tools/web/build.sh build-web build
 }
 
-# Builds the package from the release build, checks it with Debian's tools,
-# installs it, plays it from the installed path with a fresh HOME and purges it.
+# Builds the source package and both binaries as Debian would (packaging/deb.sh,
+# its tests skipped: the release build's ran above), lints all three, checks the
+# program's hardening, installs both, runs the autopkgtest on them and purges.
 package_check() {
-  local sudo="" deb tmp files left=0
+  local sudo="" tmp files left=0 out=build-deb
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  rm -f build/hammerstone_*.deb
-  (cd build && cpack -G DEB >/dev/null)
-  deb=$(ls build/hammerstone_*.deb)
-  dpkg-deb -f "$deb" Package Version Section Depends
-  lintian --fail-on error,warning "$deb"
-  echo "lintian: no errors or warnings"
+  DEB_BUILD_OPTIONS="nocheck parallel=$JOBS" packaging/deb.sh "$out" >"$out.log" 2>&1 ||
+    { tail -40 "$out.log"; echo "dpkg-buildpackage failed (the whole log: $out.log)"; exit 1; }
+  for f in "$out"/*.dsc "$out"/*.deb; do dpkg-deb -f "$f" Package Version Architecture 2>/dev/null | paste -sd' '; done
+  # Every tag, pedantic and informational ones too; the few kept are overridden
+  # one by one in debian/*lintian-overrides, each with its reason.
+  lintian --pedantic -I --fail-on error,warning,info,pedantic "$out"/hammerstone_*.dsc \
+    "$out"/hammerstone_*_"$(dpkg --print-architecture)".deb "$out"/hammerstone-data_*_all.deb
+  echo "lintian --pedantic -I: no tags on the source package and both binaries"
   tmp=$(mktemp -d)
-  dpkg-deb -x "$deb" "$tmp/root"
-  appstreamcli validate --no-net "$tmp"/root/usr/share/metainfo/*.metainfo.xml
-  desktop-file-validate "$tmp"/root/usr/share/applications/*.desktop
+  dpkg-deb -x "$out"/hammerstone_*_"$(dpkg --print-architecture)".deb "$tmp/bin"
+  hardening-check "$tmp/bin/usr/games/hammerstone"
+  dpkg-deb -x "$out"/hammerstone-data_*_all.deb "$tmp/data"
+  appstreamcli validate --no-net "$tmp"/bin/usr/share/metainfo/*.metainfo.xml
+  desktop-file-validate "$tmp"/bin/usr/share/applications/*.desktop
   echo "desktop-file-validate: clean"
-  $sudo dpkg -i "$deb" >/dev/null
-  files=$(dpkg -L hammerstone)
-  mkdir "$tmp/home"
-  (cd / && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$tmp/home" \
-    /usr/games/hammerstone --headless --frames 30 --print-state) >"$tmp/state.txt" 2>/dev/null
-  cat "$tmp/state.txt"
-  grep -q '"tick":30,"gameState":-1,' "$tmp/state.txt" || { echo "the installed game is not on the title"; exit 1; }
-  test -f "$tmp/home/.local/share/hammerstone/hammerstone/progress.json" ||
-    { echo "no save in the XDG data folder: $(find "$tmp/home")"; exit 1; }
-  echo "the installed game found its data and saved into ~/.local/share/hammerstone/hammerstone/"
-  $sudo dpkg --purge hammerstone >/dev/null
+  $sudo apt-get install -y -qq --no-install-recommends "./$out"/hammerstone-data_*_all.deb \
+    "./$out"/hammerstone_*_"$(dpkg --print-architecture)".deb >/dev/null
+  files=$(dpkg -L hammerstone hammerstone-data)
+  autopkgtest --no-built-binaries "$out"/hammerstone_*.dsc -- null
+  $sudo dpkg --purge hammerstone hammerstone-data >/dev/null
   for f in $files; do
     if [ -e "$f" ] && { [ ! -d "$f" ] || [[ "$f" == */hammerstone* ]]; }; then
       echo "left after purge: $f"
@@ -112,7 +112,7 @@ package_check() {
     fi
   done
   [ $left -eq 0 ] || exit 1
-  echo "purged: no file of the package is left"
+  echo "purged: no file of either package is left"
   rm -rf "$tmp"
 }
 
@@ -195,7 +195,7 @@ case "${1:-play}" in
     grep -q '"gameState":-1,"currentLevel":1,"levelRunning":1' build/window-pad-state.txt ||
       { echo "the window did not follow the gamepad: $(cat build/window-pad-state.txt)"; exit 1; }
     echo "the gamepad alone went into level 1, paused and resumed it with Start, and went back to the title"
-    echo "== the Debian package: built by CPack, linted, installed, played from /usr/games, purged"
+    echo "== the Debian packages: source and binaries built, linted, installed, autopkgtest, purged"
     package_check
     echo "== the windowed benchmark command (bench/window_bench.sh): one short round, both renderers, no peer"
     bench/window_bench.sh --runs 1 --seconds 1 --warmup 0.5 --no-peer >build/window-bench.txt 2>&1 &&
