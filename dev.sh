@@ -95,7 +95,10 @@ package_check() {
   echo "lintian --pedantic -I: no tags on the source package and both binaries"
   tmp=$(mktemp -d)
   dpkg-deb -x "$out"/hammerstone_*_"$(dpkg --print-architecture)".deb "$tmp/bin"
-  hardening-check "$tmp/bin/usr/games/hammerstone"
+  # Every object of ours carries x86's IBT and SHSTK notes (-fcf-protection), but
+  # bookworm's crt1.o does not, so the linked program cannot: that check is shown
+  # and not enforced. Stack clash shows "unknown" where no frame reaches a page.
+  hardening-check --nocfprotection "$tmp/bin/usr/games/hammerstone"
   dpkg-deb -x "$out"/hammerstone-data_*_all.deb "$tmp/data"
   appstreamcli validate --no-net "$tmp"/bin/usr/share/metainfo/*.metainfo.xml
   desktop-file-validate "$tmp"/bin/usr/share/applications/*.desktop
