@@ -87,7 +87,8 @@ package_check() {
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   DEB_BUILD_OPTIONS="nocheck parallel=$JOBS" packaging/deb.sh "$out" >"$out.log" 2>&1 ||
     { tail -40 "$out.log"; echo "dpkg-buildpackage failed (the whole log: $out.log)"; exit 1; }
-  for f in "$out"/*.dsc "$out"/*.deb; do dpkg-deb -f "$f" Package Version Architecture 2>/dev/null | paste -sd' '; done
+  grep -E '^(Source|Version|Binary):' "$out"/hammerstone_*.dsc | paste -sd' '
+  for f in "$out"/*.deb; do dpkg-deb -f "$f" Package Version Architecture | paste -sd' '; done
   # Every tag, pedantic and informational ones too; the few kept are overridden
   # one by one in debian/*lintian-overrides, each with its reason.
   lintian --pedantic -I --fail-on error,warning,info,pedantic "$out"/hammerstone_*.dsc \
