@@ -86,7 +86,7 @@ package_check() {
   local sudo="" tmp files left=0 out=build-deb
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   DEB_BUILD_OPTIONS="nocheck parallel=$JOBS" packaging/deb.sh "$out" >build/deb.log 2>&1 ||
-    { tail -40 "$out.log"; echo "dpkg-buildpackage failed (the whole log: build/deb.log)"; exit 1; }
+    { tail -40 build/deb.log; echo "dpkg-buildpackage failed (the whole log: build/deb.log)"; exit 1; }
   grep -E '^(Source|Version|Binary):' "$out"/hammerstone_*.dsc | paste -sd' '
   for f in "$out"/*.deb; do dpkg-deb -f "$f" Package Version Architecture | paste -sd' '; done
   # Every tag, pedantic and informational ones too; the few kept are overridden
