@@ -1,0 +1,73 @@
+// The page's flows every browser engine must pass, written against a small driver so
+// that each engine needs only its own:
+//
+//   driver.open(query)   load the game's page at the site's address plus query ('' or '?level=1')
+//   driver.tap(x, y)     one touch (or click) at page coordinates
+//   driver.viewport()    { width, height } of the page
+//   driver.state()       window.hammerstone.state(): the state line as an object, or null
+//   driver.eval(source)  the value of a JavaScript expression in the page
+//
+// Each flow throws with what it saw when the page does not do what it should.
+
+// The logical screen is 480 x 320, letterboxed in the window like on the desktop.
+export function onScreen(x, y, view) {
+  const scale = Math.min(view.width / 480, view.height / 320);
+  return { x: (view.width - 480 * scale) / 2 + x * scale, y: (view.height - 320 * scale) / 2 + y * scale };
+}
+export const BUTTONS = { play: [380, 280], world1: [120, 180], level1: [80, 100], level2: [150, 100] };
+export const TITLE = -1, WORLD_SELECT = -2, LEVEL_SELECT_1 = -3, PLAYING = 0;
+
+export async function waitState(driver, ok, what, timeout = 20000) {
+  const end = Date.now() + timeout;
+  let s = null;
+  for (;;) {
+    try {
+      s = await driver.state();
+    } catch {
+      s = null;  // a page between loads
+    }
+    if (s && ok(s)) return s;
+    if (Date.now() > end) throw new Error(`${what} did not happen in ${timeout} ms; the state is ${JSON.stringify(s)}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+export async function tapButton(driver, name) {
+  const p = onScreen(...BUTTONS[name], await driver.viewport());
+  await driver.tap(p.x, p.y);
+}
+
+/** From the title through world 1 into level 1 (or the level named), by taps. */
+export async function walkToLevel(driver, level = 'level1') {
+  await waitState(driver, (s) => s.gameState === TITLE, 'the title', 60000);
+  await tapButton(driver, 'play');
+  await waitState(driver, (s) => s.gameState === WORLD_SELECT, 'world select after a tap on play');
+  await tapButton(driver, 'world1');
+  await waitState(driver, (s) => s.gameState === LEVEL_SELECT_1, "world 1's level select after a tap on it");
+  await tapButton(driver, level);
+  const n = Number(level.slice(5));
+  return waitState(driver, (s) => s.gameState === PLAYING && s.currentLevel === n && s.levelRunning === 1,
+                   `level ${n} running after a tap on it`, 60000);
+}
+
+/** Level 1's recorded run played through the page: resolves to the state line it ends in. */
+export async function endLevel1Replay(driver, endTick) {
+  await driver.open('?level=1&replay=level01.replay');
+  // The run stops at the replay's last tick and the state stands still from then on.
+  await waitState(driver, (s) => s.tick >= endTick, `level 1's replay reaching tick ${endTick}`, 120000);
+  await new Promise((r) => setTimeout(r, 500));
+  return driver.state();
+}
+
+/** After level 1 was won, a reload still has level 2 unlocked, and a tap on it starts it. */
+export async function reloadKeepsSave(driver) {
+  await driver.open('');
+  const s = await waitState(driver, (s) => s.gameState === TITLE, 'the title after a reload', 60000);
+  if (s.maxlevel !== 2) throw new Error(`after a reload the highest level unlocked is ${s.maxlevel}, not 2`);
+  return walkToLevel(driver, 'level2');
+}
+
+/** Which context the game draws with: 'webgl' or '2d' (a canvas gives only the kind it has). */
+export function drawingContext(driver) {
+  return driver.eval("document.getElementById('canvas').getContext('2d') ? '2d' : 'webgl'");
+}
