@@ -24,6 +24,7 @@ target_link_options(hammerstone PRIVATE ${HS_WEB_LINK}
   -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=FS,FS_createPath,FS_createDataFile,addRunDependency,removeRunDependency,UTF8ToString
   -sMIN_WEBGL_VERSION=1
+  -sGL_WORKAROUND_SAFARI_GETCONTEXT_BUG=0  # WebGL 1 only; the workaround throws where WebGL is off
   "SHELL:--pre-js ${HS_WEB_DIR}/pre.js")
 set_property(TARGET hammerstone APPEND PROPERTY LINK_DEPENDS ${HS_WEB_DIR}/pre.js)
 

@@ -86,6 +86,10 @@ function engineSuite(engine, open) {
         await d.open('');
         await walkToLevel(d);
       });
+      const taps = await d.eval('window.hsTaps');
+      console.log(`# ${engine}: the three taps came as ${JSON.stringify(taps)}`);
+      if (engine === 'firefox') assert.equal(taps.touchend, 3, `taps were not touches: ${JSON.stringify(taps)}`);
+      console.log(`# ${engine}: the game draws on a ${await drawingContext(d)} canvas`);
       await new Promise((r) => setTimeout(r, 1500));
       await d.screenshot(join(OUT, `${engine}-level01.png`));
       if (d.lines) {

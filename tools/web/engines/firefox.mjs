@@ -46,7 +46,7 @@ export async function openFirefox(siteUrl, view, env = {}) {
   });
   page.on('pageerror', (e) => errors.push(e.message));
   return {
-    name: `Firefox ${await browser.version()}`,
+    name: await browser.version(),
     lines,
     errors,
     async open(query) {

@@ -37,17 +37,28 @@ export async function tapButton(driver, name) {
   await driver.tap(p.x, p.y);
 }
 
-/** From the title through world 1 into level 1 (or the level named), by taps. */
+/** From the title through world 1 into level 1 (or the level named), by taps; window.hsTaps counts them. */
 export async function walkToLevel(driver, level = 'level1') {
   await waitState(driver, (s) => s.gameState === TITLE, 'the title', 60000);
-  await tapButton(driver, 'play');
-  await waitState(driver, (s) => s.gameState === WORLD_SELECT, 'world select after a tap on play');
-  await tapButton(driver, 'world1');
-  await waitState(driver, (s) => s.gameState === LEVEL_SELECT_1, "world 1's level select after a tap on it");
-  await tapButton(driver, level);
+  // What the taps arrive as, for the engine's test to tell touch from mouse.
+  await driver.eval(`(window.hsTaps = { touchend: 0, mouseup: 0 },
+    ['touchend', 'mouseup'].forEach((t) => addEventListener(t, () => window.hsTaps[t]++, true)), 0)`);
   const n = Number(level.slice(5));
-  return waitState(driver, (s) => s.gameState === PLAYING && s.currentLevel === n && s.levelRunning === 1,
-                   `level ${n} running after a tap on it`, 60000);
+  const steps = [
+    ['play', (s) => s.gameState === WORLD_SELECT, 'world select after a tap on play'],
+    ['world1', (s) => s.gameState === LEVEL_SELECT_1, "world 1's level select after a tap on it"],
+    [level, (s) => s.gameState === PLAYING && s.currentLevel === n && s.levelRunning === 1,
+     `level ${n} running after a tap on it`],
+  ];
+  let s;
+  for (const [button, ok, what] of steps) {
+    await tapButton(driver, button);
+    s = await waitState(driver, ok, what, 30000).catch(async (e) => {
+      const seen = await driver.eval('JSON.stringify([window.hsTaps, innerWidth, innerHeight])').catch(() => '?');
+      throw new Error(`${e.message}; the page saw taps, width, height ${seen}`);
+    });
+  }
+  return s;
 }
 
 /** Level 1's recorded run played through the page: resolves to the state line it ends in. */

@@ -69,6 +69,13 @@ export async function openWebKit(siteUrl, view, { env = {}, browserArgs = [] } =
     await driver.manage().window().setRect({
       width: 2 * view.width - inner[0], height: 2 * view.height - inner[1],
     });
+    // The window may take its size a moment after the driver answered.
+    for (let i = 0; ; i++) {
+      const [w, h] = await driver.executeScript('return [innerWidth, innerHeight]');
+      if (w === view.width && h === view.height) break;
+      if (i === 50) throw new Error(`the MiniBrowser's page is ${w} x ${h}, not ${view.width} x ${view.height}`);
+      await new Promise((r) => setTimeout(r, 100));
+    }
   } catch (e) {
     if (driver) await driver.quit().catch(() => {});
     await server.stop();
