@@ -74,6 +74,17 @@ web_browser_test() {
   (cd tools/web && npm ci --no-audit --no-fund --loglevel=error)
   node tools/web/browser_test.mjs build-web/site build-web/browser-test
 }
+# The page in Firefox ESR (npm's puppeteer-core over WebDriver BiDi) and WebKitGTK
+# (WebKitWebDriver's MiniBrowser through npm's selenium-webdriver), on an X server of
+# its own; Mesa's drivers give WebKit its WebGL, the test's PulseAudio server the sound.
+web_engines_test() {
+  local desktop=("${PACKAGES[@]}")
+  PACKAGES=(firefox-esr webkit2gtk-driver libgl1-mesa-dri pulseaudio xvfb xauth)
+  install_missing
+  PACKAGES=("${desktop[@]}")
+  [ -d tools/web/node_modules/selenium-webdriver ] || (cd tools/web && npm ci --no-audit --no-fund --loglevel=error)
+  tools/with_xvfb.sh 1024x768x24 node tools/web/engines/engines_test.mjs build-web/site build-web/engines-test
+}
 build_web() {
   install_web
   JOBS=$(( JOBS < 6 ? JOBS : 6 )) tools/web/build.sh build-web build
@@ -218,6 +229,8 @@ case "${1:-play}" in
     JOBS=$(( JOBS < 6 ? JOBS : 6 )) tools/web/node_replays.sh build-web build/assets
     echo "== the page in Chromium: touch, sound, pause, saves, a replay, the first download"
     web_browser_test
+    echo "== the page in Firefox ESR and WebKitGTK: taps into level 1, level 1's replay, the save; WebKit without WebGL"
+    web_engines_test
     echo "== fuzzers (libFuzzer, clang, address and undefined sanitizers): level, replay, store, settings, 30 s each"
     build_preset fuzz
     for f in level replay store settings; do
