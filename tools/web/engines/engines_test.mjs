@@ -93,7 +93,8 @@ function engineSuite(engine, open) {
       await new Promise((r) => setTimeout(r, 1500));
       await d.screenshot(join(OUT, `${engine}-level01.png`));
       if (d.lines) {
-        // Sound waited for the first touch and came with it: Firefox has a device.
+        // Held back at first, running after the taps: Firefox found a device. (The driver's
+        // evaluations count as gestures here, so which gesture let it start is Chromium's test.)
         const sounds = d.lines.filter((l) => l.startsWith('hammerstone: sound '));
         assert.equal(sounds[0], 'hammerstone: sound suspended', `sound before the first tap: ${sounds}`);
         assert.ok(sounds.includes('hammerstone: sound running'), `no sound after the taps: ${sounds}`);
@@ -123,8 +124,8 @@ if (ENGINES.includes('webkit')) {
   test('WebKit without WebGL reaches the title and plays level 1 on the 2D path', async () => {
     const d = await openWebKit(server.url, PHONE, { env: sound.env, browserArgs: ['--enable-webgl=false'] });
     try {
-      assert.equal(await d.eval("typeof WebGLRenderingContext"), 'undefined', 'WebGL is still there');
       await d.open('');
+      assert.equal(await d.eval('typeof WebGLRenderingContext'), 'undefined', 'WebGL is still there');
       await waitState(d, (s) => s.gameState === TITLE, 'the title without WebGL', 30000).catch(async (e) => {
         throw new Error(`${e.message}; the page shows: ${JSON.stringify(await d.text())}`);
       });
