@@ -84,6 +84,9 @@ function engineSuite(engine, open) {
     test('taps walk the title, world 1 and level 1', async () => {
       await timed(engine, 'msToLevel1', async () => {
         await d.open('');
+        // A fresh profile: the save the reload finds is this run's own.
+        const title = await waitState(d, (s) => s.gameState === TITLE, 'the title', 60000);
+        assert.equal(title.maxlevel, 1, 'the browser started with a save');
         await walkToLevel(d);
       });
       const taps = await d.eval('window.hsTaps');
