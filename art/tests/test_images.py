@@ -63,6 +63,40 @@ def seam_report(img, axis):
     return seam, inside
 
 
+def features(img, base, threshold=20):
+    """(columns, rows) spanned by each patch of pixels unlike base (an opaque RGB hex
+    colour), on the torus the tile repeats on."""
+    w, h = img.width, img.height
+    px = [[img.rows[y][4 * x:4 * x + 4] for x in range(w)] for y in range(h)]
+    base = bytes.fromhex(base + "ff")
+    on = [[_line_diff([p], [base]) > threshold for p in r] for r in px]
+    seen = [[False] * w for _ in range(h)]
+
+    def span(s, n):
+        if len(s) in (1, n):
+            return len(s)
+        s = sorted(s)
+        return n - max((s[(i + 1) % len(s)] - s[i]) % n for i in range(len(s))) + 1
+
+    out = []
+    for y in range(h):
+        for x in range(w):
+            if not on[y][x] or seen[y][x]:
+                continue
+            seen[y][x] = True
+            stack, xs, ys = [(x, y)], set(), set()
+            while stack:
+                a, b = stack.pop()
+                xs.add(a)
+                ys.add(b)
+                for c, d in ((a + 1) % w, b), ((a - 1) % w, b), (a, (b + 1) % h), (a, (b - 1) % h):
+                    if on[d][c] and not seen[d][c]:
+                        seen[d][c] = True
+                        stack.append((c, d))
+            out.append((span(xs, w), span(ys, h)))
+    return out
+
+
 def seamless(img, axis):
     seam, inside = seam_report(img, axis)
     return seam <= 2.0 * inside + 3.0, seam, inside
@@ -87,7 +121,9 @@ class Slipped:
 # whole sheet).
 TILES_XY = ["ground1", "ground1000", "ground2000", "ground3", "water1"]
 GROUNDS = ["ground1000", "ground2000", "ground3"]  # the ones levels use
+GROUND_BASE = {"ground1000": "8a5632", "ground2000": "c48a3e", "ground3": "211a28"}  # earth, soil, joints
 STRIPS_X = ["ground101", "ground3000", "ground4000", "ground5000"]
+STRIPS_CUT = STRIPS_X[1:]  # the ones levels use
 FLAMES_X = ["fire2", "fire3"]
 # Open along the top: the game stands one copy on a fill's top edge and repeats the
 # lowest quarter below it.
@@ -130,35 +166,33 @@ class SeamTests(unittest.TestCase):
                 upper = img.rows[img.height // 4:img.height // 2]
                 self.assertTrue(any(max(r[3::4]) == 255 for r in upper), name)
 
-    def test_ground_ends_on_plain_ground_between_copies(self):
-        # Copies meet at the tile's edges: a stone or a slab cut in half there
-        # would show at every join inside a block.
+    def test_a_cut_anywhere_halves_no_large_stone(self):
+        # A fill's last copy is cut wherever its block ends, so a stone or slab wider
+        # and taller than a few units would show halved. Strata may run the whole width,
+        # as long as they are thin.
+        limit = 3.5
         for name in GROUNDS:
             with self.subTest(name):
                 img = image(name)
-                sample = img.row(img.height // 2) + img.column(img.width // 2)
-                base = max(set(sample), key=sample.count)
-                edges = img.row(0) + img.row(img.height - 1) + img.column(0) + img.column(img.width - 1)
-                off = sum(1 for px in edges if _line_diff([px], [base]) > 12)
-                self.assertLessEqual(off, len(edges) // 48, "%s: %d of %d edge pixels are not plain %s"
-                                % (name, off, len(edges), tuple(base)))
+                px = limit * img.width / 16
+                big = [e for e in features(img, GROUND_BASE[name]) if min(e) > px]
+                self.assertEqual(big, [], "%s: patches of (columns, rows) wider and taller than "
+                                 "%g units" % (name, limit))
 
-    def test_grass_tapers_to_the_block_at_the_edges(self):
-        # The visible turf (above the middle row) is lowest where copies meet, so a
-        # strip ends on a tapered tuft, not a cut through a bump.
-        for name in STRIPS_X:
+    def test_grass_is_even_wherever_a_strip_is_cut(self):
+        # A strip's last copy is cut wherever its block ends: the turf's top, averaged
+        # over 4 units (a tuft, a cushion), stays within a unit of one height, so no
+        # strip ends halfway up a bump.
+        for name in STRIPS_CUT:
             with self.subTest(name):
                 img = image(name)
-                def turf_top(x):
-                    for y in range(img.height):
-                        if img.alpha(x, y) >= 128:
-                            return y
-                    return img.height
-                tops = [turf_top(x) for x in range(img.width)]
-                middle = sorted(tops)[len(tops) // 2]
-                for x in (0, img.width - 1):
-                    self.assertGreaterEqual(tops[x], 0.35 * img.height, (name, x, tops[x]))
-                    self.assertGreater(tops[x], middle + img.height // 16, (name, x, tops[x], middle))
+                tops = []
+                for x in range(img.width):
+                    tops.append(next((y for y in range(img.height) if img.alpha(x, y) >= 128), img.height))
+                w = img.width // 4
+                mean = [sum(tops[(x + k) % img.width] for k in range(w)) / w for x in range(img.width)]
+                self.assertLessEqual(max(mean) - min(mean), img.height / 16,
+                                     "%s: the turf rises and falls %.1f pixels" % (name, max(mean) - min(mean)))
 
     def test_crests_are_open_on_top_and_repeat_their_lowest_quarter(self):
         for name in CRESTS:
