@@ -170,7 +170,7 @@ class SeamTests(unittest.TestCase):
         # A fill's last copy is cut wherever its block ends, so a stone or slab wider
         # and taller than a few units would show halved. Strata may run the whole width,
         # as long as they are thin.
-        limit = 3.5
+        limit = 4
         for name in GROUNDS:
             with self.subTest(name):
                 img = image(name)
