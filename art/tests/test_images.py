@@ -219,6 +219,19 @@ class SeamTests(unittest.TestCase):
                 bottom = img.row(img.height - 1)
                 self.assertTrue(all(px[0] > 200 and px[1] > 120 for px in bottom), name)
 
+    def test_the_patch_check_measures_across_the_wrap(self):
+        # a 16 x 14 stone straddling the tile's corner, and a 3-pixel stratum all the way across
+        base, stone = b"\x8a\x56\x32\xff", b"\xa8\x9e\x8c\xff"
+        rows = []
+        for y in range(48):
+            row = b""
+            for x in range(48):
+                inside = ((x - 40) % 48 < 16 and (y - 44) % 48 < 14) or 20 <= y < 23
+                row += stone if inside else base
+            rows.append(row)
+        found = sorted(features(pngread.Image(48, 48, rows), "8a5632"))
+        self.assertEqual(found, [(16, 14), (48, 3)])
+
     def test_the_check_sees_a_broken_join(self):
         for name in ["ground3000", "ground4000", "water1000", "mountains1", "rockies1", "cavebackground1"]:
             with self.subTest(name):
