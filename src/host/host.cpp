@@ -101,6 +101,9 @@ class PersistedStore : public Store {
     return saved;
   }
   std::string describe() const override { return file_.describe(); }
+  void keepHighest(const std::string& key, double lowest, double highest) override {
+    file_.keepHighest(key, lowest, highest);
+  }
 
  private:
   FileStore& file_;

@@ -31,4 +31,12 @@ bool writeOutputFile(const std::string& path, const std::string& bytes, std::str
 bool writeFileAtomically(const std::string& path, const std::string& text, std::string& error,
                          bool stopBeforeRename = false);
 
+/// Removes the temporaries writeFileAtomically leaves for `path` when a run is
+/// killed mid-save (regular files named ".NAME.XXXXXX" beside it); returns how
+/// many. Call it holding the folder's FolderLock, so that no live save owns one.
+int removeStaleTemporaries(const std::string& path);
+
+/// The folder part of `path`: "." for a bare name, "/" for a file in the root.
+std::string folderOf(const std::string& path);
+
 }  // namespace hs
