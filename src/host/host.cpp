@@ -221,9 +221,10 @@ void readSettingsAndSaveFolder(Session& s, Console& console) {
   loadSettings(s.assets + "/settings.json", false, s.settings, console);
   s.configDir = userConfigDir();
   if (!s.configDir.empty()) loadSettings(s.configDir + "/settings.json", true, s.settings, console);
-  s.saveDir = s.o.saveDir.empty() ? userDataDir() : s.o.saveDir;
+  std::string noSaveDir;
+  s.saveDir = s.o.saveDir.empty() ? userDataDir(&noSaveDir) : s.o.saveDir;
   if (s.saveDir.empty()) {
-    console.print("no folder for saved progress could be found; progress will not be kept");
+    console.print("no folder for saved progress could be found (" + noSaveDir + "); progress will not be kept");
     return;
   }
   std::string why;
@@ -274,6 +275,10 @@ bool openWindow(Run& r) {
   r.app->decodeAhead({"images/mountains1.png", "images/title1.png"});
   if (!r.app->openWindow(r.s.assets, r.s.o.windowScale, remembered, error)) {
     r.console.print(error + " (try --headless)");
+    return false;
+  }
+  if (!r.app->attachTestPad(error)) {
+    r.console.print(error);
     return false;
   }
   auto mixer = std::make_unique<MixerAudio>(r.s.assets, r.console);

@@ -234,4 +234,48 @@ TEST(Hardening, ABadValueInTheStoreNamesTheFile) {
       << r.out;
 }
 
+// A progress file nested 70000 deep: saving it back would overflow the writer's
+// stack when level 1 is completed. It is left alone and the level plays on.
+TEST(Hardening, ADeepStoreIsLeftAloneAndPlayGoesOn) {
+  Folder f("deepstore");
+  const std::string deep =
+      "{\"a\":1,\"z\":0,\"note\":" + std::string(70000, '[') + std::string(70000, ']') + "}";
+  std::ofstream(f.save("progress.json")) << deep;
+  Outcome r = run(f.common() + " --level 1 --replay " + HS_SOURCE_DIR + "/levels/replays/level01.replay");
+  EXPECT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  EXPECT_NE(r.out.find("saved progress " + f.save("progress.json").string() +
+                       " cannot be read (nested more than 64 arrays or objects deep)"),
+            std::string::npos)
+      << r.out.substr(0, 2000);
+  EXPECT_TRUE(slurp(f.save("progress.json")) == deep) << "the file was rewritten";
+}
+
+// A relative HOME would put the saves under whatever folder the game was started
+// in; it is ignored, as a relative XDG folder is, and the message says why.
+TEST(Hardening, ARelativeHomeKeepsNoSavesAndSaysWhy) {
+  Folder f("relhome");
+  Outcome r = hs::runCommand("cd " + f.root.string() +
+                             " && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME=relhome timeout 20 " + HS_BINARY +
+                             " --headless --frames 2 --assets " + (f.root / "assets").string() + " 2>&1");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_FALSE(fs::exists(f.root / "relhome")) << r.out;
+  EXPECT_NE(r.out.find("no folder for saved progress could be found (HOME is relhome, not a full path"),
+            std::string::npos)
+      << r.out;
+}
+
+// The window tests' pad script: a fault of the script is not one of the window,
+// so its message does not send the player to --headless.
+TEST(Hardening, ABadTestPadScriptIsItsOwnMessage) {
+  Folder f("pad");
+  Outcome r = run(f.common().substr(std::string("--headless ").size()) + " --frames 2",
+                  "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+                  "HAMMERSTONE_TEST_PAD=" + f.root.string());
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("test pad script " + f.root.string() + " cannot be read (not a regular file: a folder)"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("try --headless"), std::string::npos) << r.out;
+}
+
 }  // namespace
