@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -359,9 +360,24 @@ void frame(Run& r, const std::vector<InputEvent>& live) {
   r.game->runner.frame(due);
 }
 
+// SDL turns SIGINT and SIGTERM into a quit, and the run ends as if the window
+// were closed, remembering it. A closed terminal (SIGHUP) ends it the same way.
+volatile std::sig_atomic_t hungUp = 0;
+
+void catchHangUp() {
+#if defined(SIGHUP) && !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+  struct sigaction was {};
+  if (::sigaction(SIGHUP, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) return;  // nohup wants it ignored
+  struct sigaction on {};
+  on.sa_handler = [](int) { hungUp = 1; };
+  sigemptyset(&on.sa_mask);
+  ::sigaction(SIGHUP, &on, nullptr);
+#endif
+}
+
 /// Step 4, headless: ticks back to back.
 void runHeadless(Run& r) {
-  while (!r.feed.over() && !r.stop) {
+  while (!r.feed.over() && !r.stop && !hungUp) {
     frame(r, {});
     r.feed.finish(r.game->runner);
   }
@@ -374,7 +390,7 @@ void runWindow(Run& r) {
   SdlApp::Loop loop;
   loop.frame = [&r](const std::vector<InputEvent>& live) { frame(r, live); };
   loop.physics = [&runner] { runner.physics(); };
-  loop.done = [&r] { return r.stop || r.feed.over(); };
+  loop.done = [&r] { return r.stop || r.feed.over() || hungUp; };
   loop.spareSides = [&g] { return showsSpareSides(g); };
   loop.backdrops = {g.backdrop1, g.backdrop2};
   loop.focus = [&g, &runner](Highlight& h) {
@@ -422,6 +438,7 @@ int writeOutputs(Run& r) {
 }  // namespace
 
 int runMain(int argc, const char* const* argv) {
+  catchHangUp();
   StderrConsole console;
   Session session;
   if (std::optional<int> status = openSession(argc, argv, console, session)) return *status;

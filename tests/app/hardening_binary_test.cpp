@@ -278,4 +278,23 @@ TEST(Hardening, ABadTestPadScriptIsItsOwnMessage) {
   EXPECT_EQ(r.out.find("try --headless"), std::string::npos) << r.out;
 }
 
+// A closed terminal sends SIGHUP: the game ends as it does on SIGTERM, closing
+// its window and remembering it, instead of dying with the window forgotten.
+TEST(Hardening, AHangUpEndsTheGameAsSigtermDoes) {
+  Folder f("hangup");
+  const fs::path config = f.root / "config";
+  for (const char* sig : {"HUP", "TERM"}) {
+    SCOPED_TRACE(sig);
+    fs::remove_all(config);
+    Outcome r = hs::runCommand(
+        "env XDG_CONFIG_HOME=" + config.string() +
+        " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 sh -c '" +
+        "timeout 20 " + HS_BINARY + " --assets " + (f.root / "assets").string() + " --save-dir " +
+        (f.root / "save").string() + " --frames 100000 & p=$!; sleep 1; kill -" + sig +
+        " $p; wait $p; echo status $?' 2>&1");
+    EXPECT_NE(r.out.find("status 0"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::is_regular_file(config / "hammerstone" / "window.json")) << r.out;
+  }
+}
+
 }  // namespace
