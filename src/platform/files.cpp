@@ -158,6 +158,15 @@ bool writeFileAtomically(const std::string& path, const std::string& text, std::
   return true;
 }
 
+bool replaceRegularFile(const std::string& path, const std::string& text, std::string& error) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    error = "cannot write " + path + ": not a regular file, and it is not replaced";
+    return false;
+  }
+  return writeFileAtomically(path, text, error);
+}
+
 int removeStaleTemporaries(const std::string& path) {
   const std::string folder = folderOf(path);
   const auto slash = path.rfind('/');
