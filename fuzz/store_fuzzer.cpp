@@ -66,7 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const double theirs = before["a"].get<double>();
     if (theirs > a && theirs <= 31 && theirs == std::floor(theirs)) a = theirs;
   }
-  check(store.save({{"a", 5}}));
+  if (!store.save({{"a", 5}})) {  // only when the saved file would pass the size cap
+    check(text.size() + 8 > hs::kMaxStoreBytes && slurp(file) == text);
+    return 0;
+  }
   check(store.get("a") == a);
   const nlohmann::json after = nlohmann::json::parse(slurp(file), nullptr, false);
   check(after.is_object() && after["a"] == a);

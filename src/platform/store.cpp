@@ -160,8 +160,14 @@ bool FileStore::save(const std::map<std::string, double>& pairs) {
       doc[k] = v;
   }
   adopt(doc);
+  const std::string text = doc_.dump() + "\n";
+  if (text.size() > kMaxStoreBytes) {  // the next start could not read it back
+    console_.print("could not save progress: " + path_ + " would be " + std::to_string(text.size()) +
+                   " bytes, more than the " + std::to_string(kMaxStoreBytes) + " it may hold; it is left as it is");
+    return false;
+  }
   std::string error;
-  if (!writeFileAtomically(path_, doc_.dump() + "\n", error, failBeforeRename)) {
+  if (!writeFileAtomically(path_, text, error, failBeforeRename)) {
     console_.print("could not save progress: " + error);
     return false;
   }
