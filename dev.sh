@@ -221,8 +221,8 @@ case "${1:-play}" in
     build_asan
     ctest --preset asan -j"$JOBS"
     echo "== short soak in the sanitizer build: a seeded random player, 3000 ticks on each of the 30 levels"
-    # The quarantine off: freed memory it holds back reads as growth (57 MB a
-    # level at 60,000 ticks with it, 1.6 MB without), and the check means nothing.
+    # The quarantine off: the freed memory it holds back reads as growth, and the
+    # memory check would measure the sanitizer (BENCHMARKS.md has the figures).
     ASAN_OPTIONS=quarantine_size_mb=0:thread_local_quarantine_size_kb=0 ./build-asan/soak --ticks 3000 --rss-slack-kb 4096
     echo "== WebAssembly build (emscripten): the game for the browser and for Node"
     build_web
