@@ -34,8 +34,9 @@ bool waitFor(int patienceMs, Try tryOnce) {
 
 FolderLock::FolderLock(const std::string& folder, int patienceMs) {
   const std::string path = folder + "\\.lock";
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+  HANDLE h =
+      CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     error_ = "cannot open " + path + " (error " + std::to_string(GetLastError()) + ")";
     return;

@@ -16,7 +16,7 @@ struct JsonRead {
   enum class Status { Parsed, NotJson, TooDeep };
   Status status = Status::NotJson;
   nlohmann::json value = nlohmann::json(nlohmann::json::value_t::discarded);  // unless Parsed
-  std::string error;     // why not, without the file's name: "nested 70001 deep, more than ..."
+  std::string error;  // why not, without the file's name: "nested 70001 deep, more than ..."
   bool ok() const { return status == Status::Parsed; }
 };
 

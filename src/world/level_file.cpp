@@ -464,8 +464,7 @@ LevelReadResult parseChecked(const std::string& text, const std::string& name) {
 
   JsonRead parsed = parseJson(text);
   if (!parsed.ok()) {
-    r.fileFault((parsed.status == JsonRead::Status::TooDeep ? "not a Tiled map: " : "not valid JSON: ") +
-                parsed.error);
+    r.fileFault((parsed.status == JsonRead::Status::TooDeep ? "not a Tiled map: " : "not valid JSON: ") + parsed.error);
     return result;
   }
   json root = std::move(parsed.value);

@@ -238,8 +238,7 @@ TEST(Hardening, ABadValueInTheStoreNamesTheFile) {
 // stack when level 1 is completed. It is left alone and the level plays on.
 TEST(Hardening, ADeepStoreIsLeftAloneAndPlayGoesOn) {
   Folder f("deepstore");
-  const std::string deep =
-      "{\"a\":1,\"z\":0,\"note\":" + std::string(70000, '[') + std::string(70000, ']') + "}";
+  const std::string deep = "{\"a\":1,\"z\":0,\"note\":" + std::string(70000, '[') + std::string(70000, ']') + "}";
   std::ofstream(f.save("progress.json")) << deep;
   Outcome r = run(f.common() + " --level 1 --replay " + HS_SOURCE_DIR + "/levels/replays/level01.replay");
   EXPECT_EQ(r.status, 0) << r.out.substr(0, 2000);
@@ -254,9 +253,9 @@ TEST(Hardening, ADeepStoreIsLeftAloneAndPlayGoesOn) {
 // in; it is ignored, as a relative XDG folder is, and the message says why.
 TEST(Hardening, ARelativeHomeKeepsNoSavesAndSaysWhy) {
   Folder f("relhome");
-  Outcome r = hs::runCommand("cd " + f.root.string() +
-                             " && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME=relhome timeout 20 " + HS_BINARY +
-                             " --headless --frames 2 --assets " + (f.root / "assets").string() + " 2>&1");
+  Outcome r =
+      hs::runCommand("cd " + f.root.string() + " && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME=relhome timeout 20 " +
+                     HS_BINARY + " --headless --frames 2 --assets " + (f.root / "assets").string() + " 2>&1");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_FALSE(fs::exists(f.root / "relhome")) << r.out;
   EXPECT_NE(r.out.find("no folder for saved progress could be found (HOME is relhome, not a full path"),
@@ -270,7 +269,8 @@ TEST(Hardening, ABadTestPadScriptIsItsOwnMessage) {
   Folder f("pad");
   Outcome r = run(f.common().substr(std::string("--headless ").size()) + " --frames 2",
                   "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
-                  "HAMMERSTONE_TEST_PAD=" + f.root.string());
+                  "HAMMERSTONE_TEST_PAD=" +
+                      f.root.string());
   EXPECT_EQ(r.status, 2) << r.out;
   EXPECT_NE(r.out.find("test pad script " + f.root.string() + " cannot be read (not a regular file: a folder)"),
             std::string::npos)
@@ -286,12 +286,11 @@ TEST(Hardening, AHangUpEndsTheGameAsSigtermDoes) {
   for (const char* sig : {"HUP", "TERM"}) {
     SCOPED_TRACE(sig);
     fs::remove_all(config);
-    Outcome r = hs::runCommand(
-        "env XDG_CONFIG_HOME=" + config.string() +
-        " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 sh -c '" +
-        "timeout 20 " + HS_BINARY + " --assets " + (f.root / "assets").string() + " --save-dir " +
-        (f.root / "save").string() + " --frames 100000 & p=$!; sleep 1; kill -" + sig +
-        " $p; wait $p; echo status $?' 2>&1");
+    Outcome r = hs::runCommand("env XDG_CONFIG_HOME=" + config.string() +
+                               " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 sh -c '" +
+                               "timeout 20 " + HS_BINARY + " --assets " + (f.root / "assets").string() +
+                               " --save-dir " + (f.root / "save").string() +
+                               " --frames 100000 & p=$!; sleep 1; kill -" + sig + " $p; wait $p; echo status $?' 2>&1");
     EXPECT_NE(r.out.find("status 0"), std::string::npos) << r.out;
     EXPECT_TRUE(fs::is_regular_file(config / "hammerstone" / "window.json")) << r.out;
   }

@@ -73,8 +73,8 @@ TEST(Settings, LimitsOnWhatIsRead) {
   console.lines.clear();
   {
     std::ofstream deep(dir / "deep.json");
-    deep << "{\"moreGamesUrl\": \"https://example.org/\", \"x\": " << std::string(70000, '[')
-         << std::string(70000, ']') << "}";
+    deep << "{\"moreGamesUrl\": \"https://example.org/\", \"x\": " << std::string(70000, '[') << std::string(70000, ']')
+         << "}";
   }
   loadSettings((dir / "deep.json").string(), true, s, console);
   EXPECT_EQ(s.moreGamesUrl, "");

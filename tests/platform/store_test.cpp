@@ -173,8 +173,7 @@ TEST(FileStore, AStoreThatCannotBeReadIsNeverOverwritten) {
       // The writer recurses once per level: saving this back would overflow the stack.
       {"nested too deep",
        [&](const fs::path& f) {
-         std::ofstream(f) << "{\"a\":17,\"z\":1,\"note\":" << std::string(70000, '[') << std::string(70000, ']')
-                          << "}";
+         std::ofstream(f) << "{\"a\":17,\"z\":1,\"note\":" << std::string(70000, '[') << std::string(70000, ']') << "}";
        },
        false, "nested more than 64"},
   };

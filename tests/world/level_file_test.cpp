@@ -207,9 +207,7 @@ const std::vector<Broken>& brokenFiles() {
       {"DeepInsideALayer",
        nullptr,
        {"not a Tiled map: nested more than 64 arrays or objects deep"},
-       [](std::string& s) {
-         replaceOnce(s, "\"objectgroup\"", std::string(200000, '[') + std::string(200000, ']'));
-       }},
+       [](std::string& s) { replaceOnce(s, "\"objectgroup\"", std::string(200000, '[') + std::string(200000, ']')); }},
       {"Infinite",
        nullptr,
        {"not valid JSON: number overflow parsing '1e999'"},

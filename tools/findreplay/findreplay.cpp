@@ -16,9 +16,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -716,19 +716,20 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--assets" && next) {
       o.assets = argv[++i];
     } else if (a == "--level") {
-      if (!(bad = whole(1, kLevelCount, "a level number from 1 to " + std::to_string(kLevelCount), n))) o.level = int(n);
+      if (!(bad = whole(1, kLevelCount, "a level number from 1 to " + std::to_string(kLevelCount), n)))
+        o.level = int(n);
     } else if (a == "--jobs") {
       // More threads than cores only slow each other down.
-      if (!(bad = whole(1, cores, "a number of threads from 1 to " + std::to_string(cores) +
-                                      " (the cores this process may use)", n)))
+      if (!(bad = whole(1, cores,
+                        "a number of threads from 1 to " + std::to_string(cores) + " (the cores this process may use)",
+                        n)))
         o.jobs = int(n);
     } else if (a == "--time-limit") {
       bad = time(false, o.timeLimit);
     } else if (a == "--polish") {
       bad = time(true, o.polish);
     } else if (a == "--max-ticks") {
-      if (!(bad = whole(1, kMostTicks, "a number of ticks from 1 to " + std::to_string(kMostTicks), n)))
-        o.maxTicks = n;
+      if (!(bad = whole(1, kMostTicks, "a number of ticks from 1 to " + std::to_string(kMostTicks), n))) o.maxTicks = n;
     } else if (a == "--trace") {
       o.trace = true;
     } else if (a == "--seed") {
@@ -755,8 +756,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
       const auto digit = name.find_first_of("0123456789");
       long n = 0;
       if (digit != std::string::npos &&
-          wholeNumber(name.substr(digit, name.find_first_not_of("0123456789", digit) - digit).c_str(), 1,
-                      kLevelCount, n))
+          wholeNumber(name.substr(digit, name.find_first_not_of("0123456789", digit) - digit).c_str(), 1, kLevelCount,
+                      n))
         o.level = int(n);
     }
   }

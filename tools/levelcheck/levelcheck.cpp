@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
     int placed = 0;
     for (const hs::EnemySlot& e : d.enemySlots) placed += e.placement ? 1 : 0;
     std::printf("%s: ok: %zu ground blocks, %zu water, %zu platforms, %zu meat, %d enemies placed%s\n",
-                hs::escapeControls(file).c_str(),
-                d.groundLayout.size(), d.waterLayout.size(), d.platformLayout.size(), d.itemLayout.size(), placed,
+                hs::escapeControls(file).c_str(), d.groundLayout.size(), d.waterLayout.size(), d.platformLayout.size(),
+                d.itemLayout.size(), placed,
                 d.enemySlotsGiven ? "" : " (the enemy slots keep the last level's values)");
   }
   return bad == 0 && !files.empty() ? 0 : 1;
