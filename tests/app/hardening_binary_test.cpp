@@ -296,4 +296,23 @@ TEST(Hardening, AHangUpEndsTheGameAsSigtermDoes) {
   }
 }
 
+// Two games on one save folder: a window plays level 5 on the window's clock
+// while a headless game completes level 10 and unlocks 11. The window saves its
+// level 6 last, and level 11 stays open.
+TEST(Hardening, TwoGamesOnOneSaveFolderBothKeepWhatTheyEarned) {
+  Folder f("twogames");
+  std::ofstream(f.save("progress.json")) << "{\"a\":1,\"z\":0}";
+  const std::string replays = std::string(HS_SOURCE_DIR) + "/levels/replays/";
+  const std::string save = " --assets " + (f.root / "assets").string() + " --save-dir " + (f.root / "save").string();
+  Outcome r = hs::runCommand("env -u XDG_CONFIG_HOME HOME=" + f.root.string() +
+                             " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 sh -c '" +
+                             "timeout 60 " + HS_BINARY + save + " --level 5 --replay " + replays +
+                             "level05.replay & w=$!; sleep 1; " + "timeout 60 " + HS_BINARY + " --headless" + save +
+                             " --level 10 --replay " + replays + "level10.replay; echo headless $?; cat " +
+                             f.save("progress.json").string() + "; wait $w; echo window $?' 2>&1");
+  EXPECT_NE(r.out.find("headless 0\n{\"a\":11,\"z\":0}"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("window 0"), std::string::npos) << r.out;
+  EXPECT_EQ(slurp(f.save("progress.json")), "{\"a\":11,\"z\":0}\n");
+}
+
 }  // namespace
