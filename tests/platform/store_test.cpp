@@ -361,5 +361,24 @@ TEST(FileStore, TemporariesOfAKilledRunAreRemovedAtStart) {
                                             "progress.json"}));
 }
 
+// A file right at the size cap: the save would come out a byte over it (its
+// newline), and the next start could not read it back. It is refused instead.
+TEST(FileStore, ASaveThatWouldPassTheSizeCapIsRefused) {
+  TempDir dir;
+  CapturingConsole console;
+  const fs::path file = dir.path / "progress.json";
+  const std::string head = "{\"a\":3,\"z\":1,\"note\":\"";
+  const std::string text = head + std::string(kMaxStoreBytes - head.size() - 2, 'x') + "\"}";
+  std::ofstream(file) << text;
+  FileStore store(file.string(), console);
+  EXPECT_EQ(store.get("a"), 3);
+  EXPECT_FALSE(store.save({{"a", 4}}));
+  EXPECT_EQ(store.get("a"), 4) << "the run plays on with it";
+  EXPECT_TRUE(slurp(file) == text);
+  ASSERT_EQ(console.lines.size(), 1u);
+  EXPECT_NE(console.lines[0].find("would be 1048577 bytes, more than the 1048576 it may hold"), std::string::npos)
+      << console.lines[0];
+}
+
 }  // namespace
 }  // namespace hs
