@@ -221,8 +221,9 @@ case "${1:-play}" in
     build_asan
     ctest --preset asan -j"$JOBS"
     echo "== short soak in the sanitizer build: a seeded random player, 3000 ticks on each of the 30 levels"
-    # A small quarantine, or the sanitizer's own bookkeeping reads as growth.
-    ASAN_OPTIONS=quarantine_size_mb=1 ./build-asan/soak --ticks 3000 --rss-slack-kb 4096
+    # The quarantine off: the freed memory it holds back reads as growth, and the
+    # memory check would measure the sanitizer (BENCHMARKS.md has the figures).
+    ASAN_OPTIONS=quarantine_size_mb=0:thread_local_quarantine_size_kb=0 ./build-asan/soak --ticks 3000 --rss-slack-kb 4096
     echo "== WebAssembly build (emscripten): the game for the browser and for Node"
     build_web
     echo "== WebAssembly under Node: every replay ends in its recorded state"

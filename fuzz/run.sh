@@ -19,11 +19,22 @@ case "$name" in
     ;;
   replay) cp levels/replays/*.replay "$seeds/" ;;
   settings) cp data/settings.json "$seeds/" ;;
-  store) ;;  # the regression corpus holds the real progress files
+  store)
+    # The regression corpus holds the real progress files and the deep ones; the
+    # two at the size cap (1 MiB) are made here rather than kept in git.
+    python3 -c '
+import sys
+cap = 1 << 20
+for name, size in (("at-the-size-cap", cap), ("past-the-size-cap", cap + 1)):
+    head = "{\"a\":3,\"z\":1,\"note\":\""
+    open(sys.argv[1] + "/" + name + ".json", "w").write(head + "x" * (size - len(head) - 2) + "\"}")
+' "$seeds"
+    max_len=$((1048576 + 1))
+    ;;
   *) echo "unknown fuzzer $name" >&2; exit 2 ;;
 esac
 status=0
-"$build/fuzz/${name}_fuzzer" -max_total_time="$seconds" -max_len=262144 -timeout=10 -print_final_stats=1 \
+"$build/fuzz/${name}_fuzzer" -max_total_time="$seconds" -max_len="${max_len:-262144}" -timeout=10 -print_final_stats=1 \
   -artifact_prefix="$build/fuzz/crash-$name-" "$work" "$seeds" "fuzz/corpus/$name" >"$work.log" 2>&1 || status=$?
 grep -E '^(INFO: seed corpus|Done|stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==|SUMMARY|artifact_prefix|Test unit written)' \
   "$work.log" || true

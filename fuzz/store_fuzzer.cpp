@@ -1,7 +1,9 @@
 // The progress store on any bytes, through a real file: reading never fails hard,
-// and a save keeps every key of the file it did not write, as it stands.
+// a save keeps every key of the file it did not write, as it stands, and never
+// lowers the highest level; a file too large or too deep is left alone.
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/json_read.h"
 #include "platform/store.h"
 
 namespace {
@@ -50,15 +53,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ofstream(file, std::ios::binary) << text;
   NullConsole console;
   hs::FileStore store(file.string(), console);
-  const nlohmann::json before = nlohmann::json::parse(text, nullptr, false);
-  if (size > hs::kMaxStoreBytes) {  // left alone, however it looks
+  store.keepHighest("a", 1, 31);
+  const hs::JsonRead read = hs::parseJson(text);
+  const nlohmann::json& before = read.value;
+  if (size > hs::kMaxStoreBytes || read.status == hs::JsonRead::Status::TooDeep) {  // left alone, however it looks
     check(!store.save({{"a", 5}}) && slurp(file) == text);
     return 0;
   }
-  check(store.save({{"a", 5}}));
-  check(store.get("a") == 5.0);
+  // A level another game stored is kept if it is higher and one the game writes.
+  double a = 5;
+  if (before.is_object() && before.contains("a") && before["a"].is_number()) {
+    const double theirs = before["a"].get<double>();
+    if (theirs > a && theirs <= 31 && theirs == std::floor(theirs)) a = theirs;
+  }
+  if (!store.save({{"a", 5}})) {  // only when the saved file would pass the size cap
+    check(text.size() + 8 > hs::kMaxStoreBytes && slurp(file) == text);
+    return 0;
+  }
+  check(store.get("a") == a);
   const nlohmann::json after = nlohmann::json::parse(slurp(file), nullptr, false);
-  check(after.is_object() && after["a"] == 5);
+  check(after.is_object() && after["a"] == a);
   if (before.is_object()) {
     check(store.movedAside().empty());
     for (const auto& [key, value] : before.items())
@@ -67,6 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(slurp(store.movedAside()) == text);  // moved aside whole
   }
   hs::FileStore again(file.string(), console);
-  check(again.get("a") == 5.0);
+  check(again.get("a") == a);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -101,6 +102,9 @@ class PersistedStore : public Store {
     return saved;
   }
   std::string describe() const override { return file_.describe(); }
+  void keepHighest(const std::string& key, double lowest, double highest) override {
+    file_.keepHighest(key, lowest, highest);
+  }
 
  private:
   FileStore& file_;
@@ -218,9 +222,10 @@ void readSettingsAndSaveFolder(Session& s, Console& console) {
   loadSettings(s.assets + "/settings.json", false, s.settings, console);
   s.configDir = userConfigDir();
   if (!s.configDir.empty()) loadSettings(s.configDir + "/settings.json", true, s.settings, console);
-  s.saveDir = s.o.saveDir.empty() ? userDataDir() : s.o.saveDir;
+  std::string noSaveDir;
+  s.saveDir = s.o.saveDir.empty() ? userDataDir(&noSaveDir) : s.o.saveDir;
   if (s.saveDir.empty()) {
-    console.print("no folder for saved progress could be found; progress will not be kept");
+    console.print("no folder for saved progress could be found (" + noSaveDir + "); progress will not be kept");
     return;
   }
   std::string why;
@@ -271,6 +276,10 @@ bool openWindow(Run& r) {
   r.app->decodeAhead({"images/mountains1.png", "images/title1.png"});
   if (!r.app->openWindow(r.s.assets, r.s.o.windowScale, remembered, error)) {
     r.console.print(error + " (try --headless)");
+    return false;
+  }
+  if (!r.app->attachTestPad(error)) {
+    r.console.print(error);
     return false;
   }
   auto mixer = std::make_unique<MixerAudio>(r.s.assets, r.console);
@@ -351,9 +360,24 @@ void frame(Run& r, const std::vector<InputEvent>& live) {
   r.game->runner.frame(due);
 }
 
+// SDL turns SIGINT and SIGTERM into a quit, and the run ends as if the window
+// were closed, remembering it. A closed terminal (SIGHUP) ends it the same way.
+volatile std::sig_atomic_t hungUp = 0;
+
+void catchHangUp() {
+#if defined(SIGHUP) && !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+  struct sigaction was {};
+  if (::sigaction(SIGHUP, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) return;  // nohup wants it ignored
+  struct sigaction on {};
+  on.sa_handler = [](int) { hungUp = 1; };
+  sigemptyset(&on.sa_mask);
+  ::sigaction(SIGHUP, &on, nullptr);
+#endif
+}
+
 /// Step 4, headless: ticks back to back.
 void runHeadless(Run& r) {
-  while (!r.feed.over() && !r.stop) {
+  while (!r.feed.over() && !r.stop && !hungUp) {
     frame(r, {});
     r.feed.finish(r.game->runner);
   }
@@ -366,7 +390,7 @@ void runWindow(Run& r) {
   SdlApp::Loop loop;
   loop.frame = [&r](const std::vector<InputEvent>& live) { frame(r, live); };
   loop.physics = [&runner] { runner.physics(); };
-  loop.done = [&r] { return r.stop || r.feed.over(); };
+  loop.done = [&r] { return r.stop || r.feed.over() || hungUp; };
   loop.spareSides = [&g] { return showsSpareSides(g); };
   loop.backdrops = {g.backdrop1, g.backdrop2};
   loop.focus = [&g, &runner](Highlight& h) {
@@ -414,6 +438,7 @@ int writeOutputs(Run& r) {
 }  // namespace
 
 int runMain(int argc, const char* const* argv) {
+  catchHangUp();
   StderrConsole console;
   Session session;
   if (std::optional<int> status = openSession(argc, argv, console, session)) return *status;

@@ -31,6 +31,8 @@ std::optional<int> storedLevel(double v) {
 }  // namespace
 
 void readProgressAtStartup(Game& g) {
+  // Another game on the same save folder may unlock further meanwhile.
+  g.store.keepHighest("a", 1, kHighestStored);
   std::optional<double> a = g.store.get("a");
   std::optional<int> level = a ? storedLevel(*a) : std::nullopt;
   // A stored 0 counts as nothing stored; so does any value the game never writes.

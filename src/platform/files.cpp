@@ -1,9 +1,11 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -28,12 +30,6 @@ bool writeAll(int fd, const std::string& bytes) {
   return true;
 }
 
-std::string folderOf(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // A replaced file keeps its permissions; a new one gets 0666 less the umask, and
 // always its owner's read and write (emscripten's umask reads as all bits set).
 mode_t modeFor(const std::string& path) {
@@ -49,6 +45,12 @@ mode_t modeFor(const std::string& path) {
 }
 
 }  // namespace
+
+std::string folderOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 FileRead readSmallFile(const std::string& path, std::size_t maxBytes) {
   FileRead r;
@@ -154,6 +156,38 @@ bool writeFileAtomically(const std::string& path, const std::string& text, std::
     }
   }
   return true;
+}
+
+bool replaceRegularFile(const std::string& path, const std::string& text, std::string& error) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    error = "cannot write " + path + ": not a regular file, and it is not replaced";
+    return false;
+  }
+  return writeFileAtomically(path, text, error);
+}
+
+int removeStaleTemporaries(const std::string& path) {
+  const std::string folder = folderOf(path);
+  const auto slash = path.rfind('/');
+  const std::string prefix = "." + (slash == std::string::npos ? path : path.substr(slash + 1)) + ".";
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  std::vector<std::string> stale;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    bool mkstempName = true;  // six letters or digits, as mkostemp fills them
+    for (std::size_t i = prefix.size(); i < name.size(); ++i)
+      mkstempName = mkstempName && std::isalnum(static_cast<unsigned char>(name[i]));
+    struct stat st {};
+    if (mkstempName && ::lstat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      stale.push_back(folder + "/" + name);
+  }
+  ::closedir(dir);
+  int removed = 0;
+  for (const std::string& f : stale) removed += ::unlink(f.c_str()) == 0 ? 1 : 0;
+  return removed;
 }
 
 }  // namespace hs

@@ -31,4 +31,17 @@ bool writeOutputFile(const std::string& path, const std::string& bytes, std::str
 bool writeFileAtomically(const std::string& path, const std::string& text, std::string& error,
                          bool stopBeforeRename = false);
 
+/// writeFileAtomically for an output a user names (a tool's -o FILE): it only
+/// replaces a regular file or takes a new name, never a device, a FIFO, a
+/// folder or a link, which the rename would put the file in place of.
+bool replaceRegularFile(const std::string& path, const std::string& text, std::string& error);
+
+/// Removes the temporaries writeFileAtomically leaves for `path` when a run is
+/// killed mid-save (regular files named ".NAME.XXXXXX" beside it); returns how
+/// many. Call it holding the folder's FolderLock, so that no live save owns one.
+int removeStaleTemporaries(const std::string& path);
+
+/// The folder part of `path`: "." for a bare name, "/" for a file in the root.
+std::string folderOf(const std::string& path);
+
 }  // namespace hs

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/files.h"
+#include "platform/json_read.h"
 
 namespace hs {
 
@@ -41,8 +42,13 @@ void loadSettings(const std::string& path, bool optional, Settings& into, Consol
 }
 
 void parseSettings(const std::string& text, const std::string& path, Settings& into, Console& console) {
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  JsonRead parsed = parseJson(text);
+  if (parsed.status == JsonRead::Status::TooDeep) {
+    console.print("settings " + path + ": " + parsed.error + "; ignored");
+    return;
+  }
+  const nlohmann::json& doc = parsed.value;
+  if (!parsed.ok() || !doc.is_object()) {
     console.print("settings " + path + ": not a JSON object; ignored");
     return;
   }

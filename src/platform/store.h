@@ -21,6 +21,12 @@ class Store {
   virtual bool save(const std::map<std::string, double>& pairs) = 0;
   /// How messages about its values name it: "saved progress FILE".
   virtual std::string describe() const { return "saved progress"; }
+  /// From now on a save never lowers `key` below what another writer has stored
+  /// meanwhile, if that is a whole number from `lowest` to `highest` (anything else
+  /// is damage, and the save replaces it). A store with no other writer ignores it.
+  virtual void keepHighest(const std::string& key, double lowest, double highest) {
+    (void)key, (void)lowest, (void)highest;
+  }
 };
 
 class MemoryStore : public Store {
@@ -34,18 +40,25 @@ class MemoryStore : public Store {
 /// A progress file larger than this is not one the game wrote; it is left alone.
 constexpr std::size_t kMaxStoreBytes = 1 << 20;
 
-/// One JSON object in a file. Every save replaces the file atomically
-/// (writeFileAtomically), keeping every key the game does not own as it stands.
+/// One JSON object in a file. Every save takes the folder's lock, reads the file
+/// afresh and replaces it atomically (writeFileAtomically) with what it held and
+/// the saved pairs over it: keys the game does not own and keys this run did not
+/// save stay as the last writer left them, and a keepHighest key keeps the higher
+/// of the two. So two games on one folder both keep what they earned.
 /// A file that is not JSON is moved aside under a new name, with a message, and
 /// the store starts empty. A file that exists but cannot be read (no permission,
-/// not a regular file, too large) is never written over: the run goes on with
-/// the values in memory and says so once.
+/// not a regular file, too large, nested too deep) is never written over: the run
+/// goes on with the values in memory and says so once.
+/// Opening it removes the temporaries of saves that an earlier run was killed in.
 class FileStore : public Store {
  public:
   FileStore(std::string path, Console& console);
   std::optional<double> get(const std::string& key) const override;
   bool save(const std::map<std::string, double>& pairs) override;
   std::string describe() const override { return "saved progress " + path_; }
+  void keepHighest(const std::string& key, double lowest, double highest) override {
+    highest_[key] = {lowest, highest};
+  }
   const std::string& path() const { return path_; }
   /// Where an unreadable file was moved, if it was.
   const std::string& movedAside() const { return movedAside_; }
@@ -57,8 +70,15 @@ class FileStore : public Store {
   bool failBeforeRename = false;
 
  private:
+  struct OnDisk;
+  OnDisk readFile() const;
+  bool moveAside(const OnDisk& disk);
+  void adopt(nlohmann::json doc);
+
   std::string path_;
   Console& console_;
+  std::map<std::string, std::pair<double, double>> highest_;  // key: the range that counts
+  bool lockReported_ = false;
   nlohmann::json doc_ = nlohmann::json::object();  // everything the file held
   std::map<std::string, double> values_;
   std::string movedAside_;

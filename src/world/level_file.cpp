@@ -10,6 +10,7 @@
 #include "game/pools.h"
 #include "platform/decimal.h"
 #include "platform/files.h"
+#include "platform/json_read.h"
 
 namespace hs {
 namespace {
@@ -461,15 +462,12 @@ LevelReadResult parseChecked(const std::string& text, const std::string& name) {
   LevelDescription& d = result.level;
   d.enemySlots.fill(EnemySlot{});
 
-  json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::exception& e) {  // a syntax fault, or a number beyond any double
-    std::string why = e.what();
-    if (auto cut = why.find("] "); cut != std::string::npos) why = why.substr(cut + 2);
-    r.fileFault("not valid JSON: " + why);
+  JsonRead parsed = parseJson(text);
+  if (!parsed.ok()) {
+    r.fileFault((parsed.status == JsonRead::Status::TooDeep ? "not a Tiled map: " : "not valid JSON: ") + parsed.error);
     return result;
   }
+  json root = std::move(parsed.value);
   if (!root.is_object()) {
     r.fileFault("not a Tiled map: the file holds " + shown(root) + ", not a map object");
     return result;

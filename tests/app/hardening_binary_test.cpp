@@ -234,4 +234,85 @@ TEST(Hardening, ABadValueInTheStoreNamesTheFile) {
       << r.out;
 }
 
+// A progress file nested 70000 deep: saving it back would overflow the writer's
+// stack when level 1 is completed. It is left alone and the level plays on.
+TEST(Hardening, ADeepStoreIsLeftAloneAndPlayGoesOn) {
+  Folder f("deepstore");
+  const std::string deep = "{\"a\":1,\"z\":0,\"note\":" + std::string(70000, '[') + std::string(70000, ']') + "}";
+  std::ofstream(f.save("progress.json")) << deep;
+  Outcome r = run(f.common() + " --level 1 --replay " + HS_SOURCE_DIR + "/levels/replays/level01.replay");
+  EXPECT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  EXPECT_NE(r.out.find("saved progress " + f.save("progress.json").string() +
+                       " cannot be read (nested more than 64 arrays or objects deep)"),
+            std::string::npos)
+      << r.out.substr(0, 2000);
+  EXPECT_TRUE(slurp(f.save("progress.json")) == deep) << "the file was rewritten";
+}
+
+// A relative HOME would put the saves under whatever folder the game was started
+// in; it is ignored, as a relative XDG folder is, and the message says why.
+TEST(Hardening, ARelativeHomeKeepsNoSavesAndSaysWhy) {
+  Folder f("relhome");
+  Outcome r =
+      hs::runCommand("cd " + f.root.string() + " && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME=relhome timeout 20 " +
+                     HS_BINARY + " --headless --frames 2 --assets " + (f.root / "assets").string() + " 2>&1");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_FALSE(fs::exists(f.root / "relhome")) << r.out;
+  EXPECT_NE(r.out.find("no folder for saved progress could be found (HOME is relhome, not a full path"),
+            std::string::npos)
+      << r.out;
+}
+
+// The window tests' pad script: a fault of the script is not one of the window,
+// so its message does not send the player to --headless.
+TEST(Hardening, ABadTestPadScriptIsItsOwnMessage) {
+  Folder f("pad");
+  Outcome r = run(f.common().substr(std::string("--headless ").size()) + " --frames 2",
+                  "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+                  "HAMMERSTONE_TEST_PAD=" +
+                      f.root.string());
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("test pad script " + f.root.string() + " cannot be read (not a regular file: a folder)"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("try --headless"), std::string::npos) << r.out;
+}
+
+// A closed terminal sends SIGHUP: the game ends as it does on SIGTERM, closing
+// its window and remembering it, instead of dying with the window forgotten.
+TEST(Hardening, AHangUpEndsTheGameAsSigtermDoes) {
+  Folder f("hangup");
+  const fs::path config = f.root / "config";
+  for (const char* sig : {"HUP", "TERM"}) {
+    SCOPED_TRACE(sig);
+    fs::remove_all(config);
+    Outcome r = hs::runCommand("env XDG_CONFIG_HOME=" + config.string() +
+                               " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 sh -c '" +
+                               "timeout 20 " + HS_BINARY + " --assets " + (f.root / "assets").string() +
+                               " --save-dir " + (f.root / "save").string() +
+                               " --frames 100000 & p=$!; sleep 1; kill -" + sig + " $p; wait $p; echo status $?' 2>&1");
+    EXPECT_NE(r.out.find("status 0"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::is_regular_file(config / "hammerstone" / "window.json")) << r.out;
+  }
+}
+
+// Two games on one save folder: a window plays level 5 on the window's clock
+// while a headless game completes level 10 and unlocks 11. The window saves its
+// level 6 last, and level 11 stays open.
+TEST(Hardening, TwoGamesOnOneSaveFolderBothKeepWhatTheyEarned) {
+  Folder f("twogames");
+  std::ofstream(f.save("progress.json")) << "{\"a\":1,\"z\":0}";
+  const std::string replays = std::string(HS_SOURCE_DIR) + "/levels/replays/";
+  const std::string save = " --assets " + (f.root / "assets").string() + " --save-dir " + (f.root / "save").string();
+  Outcome r = hs::runCommand("env -u XDG_CONFIG_HOME HOME=" + f.root.string() +
+                             " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 sh -c '" +
+                             "timeout 60 " + HS_BINARY + save + " --level 5 --replay " + replays +
+                             "level05.replay & w=$!; sleep 1; " + "timeout 60 " + HS_BINARY + " --headless" + save +
+                             " --level 10 --replay " + replays + "level10.replay; echo headless $?; cat " +
+                             f.save("progress.json").string() + "; wait $w; echo window $?' 2>&1");
+  EXPECT_NE(r.out.find("headless 0\n{\"a\":11,\"z\":0}"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("window 0"), std::string::npos) << r.out;
+  EXPECT_EQ(slurp(f.save("progress.json")), "{\"a\":11,\"z\":0}\n");
+}
+
 }  // namespace

@@ -71,6 +71,17 @@ TEST(Settings, LimitsOnWhatIsRead) {
             std::string::npos)
       << console.lines[0];
   console.lines.clear();
+  {
+    std::ofstream deep(dir / "deep.json");
+    deep << "{\"moreGamesUrl\": \"https://example.org/\", \"x\": " << std::string(70000, '[') << std::string(70000, ']')
+         << "}";
+  }
+  loadSettings((dir / "deep.json").string(), true, s, console);
+  EXPECT_EQ(s.moreGamesUrl, "");
+  ASSERT_EQ(console.lines.size(), 1u);
+  EXPECT_NE(console.lines[0].find("deep.json: nested more than 64 arrays or objects deep; ignored"), std::string::npos)
+      << console.lines[0];
+  console.lines.clear();
   loadSettings((dir / "many.json").string(), true, s, console);
   ASSERT_EQ(console.lines.size(), kFaultsShown + 1);
   EXPECT_NE(console.lines.back().find("many.json: 980 more faults"), std::string::npos) << console.lines.back();

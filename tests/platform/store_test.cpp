@@ -4,12 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
 
@@ -168,6 +170,12 @@ TEST(FileStore, AStoreThatCannotBeReadIsNeverOverwritten) {
          out << "{\"a\":17,\"z\":1,\"note\":\"" << std::string(2 << 20, 'x') << "\"}";
        },
        false, "bytes"},
+      // The writer recurses once per level: saving this back would overflow the stack.
+      {"nested too deep",
+       [&](const fs::path& f) {
+         std::ofstream(f) << "{\"a\":17,\"z\":1,\"note\":" << std::string(70000, '[') << std::string(70000, ']') << "}";
+       },
+       false, "nested more than 64"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -268,6 +276,108 @@ TEST(FileStore, TwoWritersAndAReaderNeverSeeAMixedFile) {
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(dir.path)) left.push_back(e.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"progress.json"});
+}
+
+// Two games on one folder: each saves what it earned, and neither takes back what
+// the other earned. The highest level keeps the higher of the two; the layout is
+// the last writer's; a key neither saved stays as the file has it.
+TEST(FileStore, TwoGamesOnOneFolderKeepTheBestOfBoth) {
+  TempDir dir;
+  CapturingConsole console;
+  const fs::path file = dir.path / "progress.json";
+  std::ofstream(file) << R"({"a":1,"z":0})";
+  FileStore window(file.string(), console), headless(file.string(), console);
+  window.keepHighest("a", 1, 31);
+  headless.keepHighest("a", 1, 31);
+  ASSERT_TRUE(headless.save({{"a", 11}}));
+  std::ofstream(dir.path / "elsewhere.json") << R"({"a":11,"z":0,"note":"by hand"})";
+  fs::rename(dir.path / "elsewhere.json", file);
+  ASSERT_TRUE(window.save({{"a", 2}}));
+  EXPECT_EQ(window.get("a"), 11) << "the run learns the higher level too";
+  ASSERT_TRUE(window.save({{"z", 1}}));
+  EXPECT_EQ(slurp(file), "{\"a\":11,\"note\":\"by hand\",\"z\":1}\n");
+  ASSERT_TRUE(headless.save({{"z", 0}}));
+  EXPECT_EQ(slurp(file), "{\"a\":11,\"note\":\"by hand\",\"z\":0}\n");
+  // A value no game writes is damage, not progress: the save replaces it.
+  std::ofstream(file) << R"({"a":99,"z":0})";
+  ASSERT_TRUE(window.save({{"a", 3}}));
+  EXPECT_EQ(slurp(file), "{\"a\":3,\"z\":0}\n");
+  EXPECT_TRUE(console.lines.empty()) << console.lines[0];
+}
+
+// The same, racing: two games saving rising levels into one folder while a reader
+// watches. Without the folder's lock one re-reads, the other writes, and the first
+// then writes its older view back: the level seen on disk goes down.
+TEST(FileStore, RacingSavesNeverLowerTheLevelOnDisk) {
+  TempDir dir;
+  const std::string file = (dir.path / "progress.json").string();
+  std::atomic<bool> done{false};
+  std::atomic<int> failed{0};
+  auto game = [&](int first) {
+    CapturingConsole console;
+    FileStore store(file, console);
+    store.keepHighest("a", 1, 1000);
+    for (int level = first; level <= 600; level += 2)
+      if (!store.save({{"a", level}, {first == 1 ? "odd" : "even", level}})) ++failed;
+  };
+  int lowered = 0, reads = 0;
+  std::thread reader([&] {
+    double seen = 0;
+    while (!done) {
+      const nlohmann::json d = nlohmann::json::parse(slurp(file), nullptr, false);
+      if (!d.is_object() || !d.contains("a")) continue;
+      ++reads;
+      if (d["a"].get<double>() < seen) ++lowered;
+      seen = std::max(seen, d["a"].get<double>());
+    }
+  });
+  std::thread odd(game, 1), even(game, 2);
+  odd.join();
+  even.join();
+  done = true;
+  reader.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(lowered, 0) << "of " << reads << " reads";
+  EXPECT_EQ(slurp(file), "{\"a\":600,\"even\":600,\"odd\":599}\n");
+}
+
+// A save killed between its temporary and the rename leaves the temporary; the
+// next start removes it, and only what a save of this file would have made.
+TEST(FileStore, TemporariesOfAKilledRunAreRemovedAtStart) {
+  TempDir dir;
+  CapturingConsole console;
+  const fs::path file = dir.path / "progress.json";
+  std::ofstream(file) << R"({"a":4})";
+  std::ofstream(dir.path / ".progress.json.Ab3xYz") << R"({"a":5})";
+  std::ofstream(dir.path / ".progress.json.mine") << "not of the game's making";
+  std::ofstream(dir.path / ".settings.json.Qq1234") << "another file's";
+  fs::create_symlink(file, dir.path / ".progress.json.Lk9876");
+  FileStore store(file.string(), console);
+  EXPECT_EQ(store.get("a"), 4);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir.path)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".progress.json.Lk9876", ".progress.json.mine", ".settings.json.Qq1234",
+                                            "progress.json"}));
+}
+
+// A file right at the size cap: the save would come out a byte over it (its
+// newline), and the next start could not read it back. It is refused instead.
+TEST(FileStore, ASaveThatWouldPassTheSizeCapIsRefused) {
+  TempDir dir;
+  CapturingConsole console;
+  const fs::path file = dir.path / "progress.json";
+  const std::string head = "{\"a\":3,\"z\":1,\"note\":\"";
+  const std::string text = head + std::string(kMaxStoreBytes - head.size() - 2, 'x') + "\"}";
+  std::ofstream(file) << text;
+  FileStore store(file.string(), console);
+  EXPECT_EQ(store.get("a"), 3);
+  EXPECT_FALSE(store.save({{"a", 4}}));
+  EXPECT_EQ(store.get("a"), 4) << "the run plays on with it";
+  EXPECT_TRUE(slurp(file) == text);
+  ASSERT_EQ(console.lines.size(), 1u);
+  EXPECT_NE(console.lines[0].find("would be 1048577 bytes, more than the 1048576 it may hold"), std::string::npos)
+      << console.lines[0];
 }
 
 }  // namespace

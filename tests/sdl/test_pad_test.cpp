@@ -3,6 +3,8 @@
 #include "platform/sdl/test_pad.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -40,10 +42,54 @@ TEST(TestPad, ABadScriptIsNamedByFileAndLine) {
     EXPECT_EQ(error, p.string() + c.message);
     fs::remove(p);
   }
-  TestPad pad;
-  std::string error;
-  EXPECT_FALSE(pad.open("/nonexistent/menus.pad", error));
-  EXPECT_EQ(error, "test pad script /nonexistent/menus.pad cannot be read");
+}
+
+// Read like every other file: capped, and never blocking on a FIFO or a device.
+// Each case runs in a child stopped after 10 s, so a hang fails instead of waiting.
+TEST(TestPad, TheScriptIsReadThroughTheCappedReader) {
+  const fs::path dir = fs::temp_directory_path() / ("hs-pad-caps-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "a-folder");
+  ::mkfifo((dir / "fifo.pad").c_str(), 0644);
+  {
+    std::ofstream big(dir / "big.pad");
+    for (std::size_t n = 0; n <= kMaxTestPadBytes / 16; ++n) big << "1 press a      \n";
+  }
+  struct Case {
+    std::string path;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"/nonexistent/menus.pad", "No such file or directory"},
+      {(dir / "fifo.pad").string(), "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {(dir / "a-folder").string(), "not a regular file: a folder"},
+      {(dir / "big.pad").string(), "1048592 bytes, more than the 1048576 it may hold"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::alarm(10);
+      TestPad pad;
+      std::string error;
+      if (pad.open(c.path, error)) error = "opened";
+      const ssize_t wrote = ::write(out[1], error.data(), error.size());
+      ::_exit(wrote < 0 ? 3 : 0);
+    }
+    ::close(out[1]);
+    std::string said;
+    char buf[512];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "stopped by signal " << WTERMSIG(status);
+    EXPECT_EQ(said, "test pad script " + c.path + " cannot be read (" + c.why + ")");
+  }
+  fs::remove_all(dir);
 }
 
 TEST(TestPad, AGoodScriptAttachesAGameControllerThatPressesItsButtons) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -69,6 +70,37 @@ TEST(UserDirs, SavesGoToTheXdgDataFolderNeverToTheRoot) {
     EXPECT_EQ(userDataDir(), (data / "hammerstone/hammerstone").string());
   }
   fs::remove_all(home);
+}
+
+// A relative HOME is ignored like a relative XDG folder, and when no folder can
+// be had the reason is given: the caller prints it.
+TEST(UserDirs, NoSaveFolderSaysWhy) {
+  const fs::path tmp = fs::temp_directory_path() / ("hs-nohome-" + std::to_string(::getpid()));
+  fs::remove_all(tmp);
+  fs::create_directories(tmp);
+  const fs::path file = tmp / "a-file";
+  { std::ofstream(file) << "not a folder"; }
+  struct Case {
+    const char* xdg;
+    const char* home;
+    std::string why;
+  };
+  const Case cases[] = {
+      {nullptr, "relhome", "HOME is relhome, not a full path, and XDG_DATA_HOME is not one either"},
+      {"rel/data", "relhome", "HOME is relhome, not a full path, and XDG_DATA_HOME is not one either"},
+      {nullptr, nullptr, "HOME is not set, nor XDG_DATA_HOME to a full path"},
+      {"", "", "HOME is not set, nor XDG_DATA_HOME to a full path"},
+      {file.c_str(), "/home/p", "Not a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)"));
+    Env xdg("XDG_DATA_HOME", c.xdg);
+    Env home("HOME", c.home);
+    std::string why;
+    EXPECT_EQ(userDataDir(&why), "");
+    EXPECT_NE(why.find(c.why), std::string::npos) << why;
+  }
+  fs::remove_all(tmp);
 }
 
 TEST(UserDirs, TheProgramFolderEndsInASlash) {

@@ -203,6 +203,11 @@ const std::vector<Broken>& brokenFiles() {
        nullptr,
        {"not a Tiled map"},
        [](std::string& s) { s = std::string(100000, '[') + std::string(100000, ']'); }},
+      // Copied while the layer is judged: a copy recurses once per level.
+      {"DeepInsideALayer",
+       nullptr,
+       {"not a Tiled map: nested more than 64 arrays or objects deep"},
+       [](std::string& s) { replaceOnce(s, "\"objectgroup\"", std::string(200000, '[') + std::string(200000, ']')); }},
       {"Infinite",
        nullptr,
        {"not valid JSON: number overflow parsing '1e999'"},

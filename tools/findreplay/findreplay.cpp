@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -38,6 +39,8 @@
 #include "app/startup.h"
 #include "findreplay/way.h"
 #include "game/game.h"
+#include "platform/console.h"
+#include "platform/files.h"
 #include "world/level_file.h"
 
 namespace hs {
@@ -324,19 +327,12 @@ std::string replayText(const Plan& plan, long endTick, int n, const std::string&
   return out;
 }
 
-/// Writes beside `path` and renames over it, so a reader never sees half a replay.
+/// Written as the game writes its saves: a unique temporary beside it, renamed
+/// over it, and only over a regular file or a new name.
 bool writeReplayFile(const std::string& path, const std::string& text) {
-  const std::string tmp = path + ".part";
-  {
-    std::ofstream f(tmp, std::ios::binary);
-    f << text;
-    if (!f) {
-      std::fprintf(stderr, "findreplay: cannot write %s: %s\n", tmp.c_str(), std::strerror(errno));
-      return false;
-    }
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::fprintf(stderr, "findreplay: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+  std::string error;
+  if (!replaceRegularFile(path, text, error)) {
+    std::fprintf(stderr, "findreplay: %s\n", escapeControls(error).c_str());
     return false;
   }
   return true;
@@ -575,7 +571,8 @@ bool Search::write(const std::string& how) {
     return false;
   }
   if (!writeReplayFile(o_.out, text)) return false;
-  std::fprintf(stderr, "wrote %s: %ld ticks, %zu moves\n", o_.out.c_str(), bestTick_.load(), best_.size());
+  std::fprintf(stderr, "wrote %s: %ld ticks, %zu moves\n", escapeControls(o_.out).c_str(), bestTick_.load(),
+               best_.size());
   return true;
 }
 
@@ -666,66 +663,102 @@ int Search::run() {
   return 0;
 }
 
-bool toNumber(const char* s, double& out) {
+/// A whole number from `lo` to `hi`, the whole argument and nothing else.
+bool wholeNumber(const char* s, long lo, long hi, long& out) {
+  errno = 0;
   char* end = nullptr;
-  out = std::strtod(s, &end);
-  return end != s && *end == 0 && std::isfinite(out);
+  const long v = std::strtol(s, &end, 10);
+  if (end == s || *end != 0 || errno == ERANGE || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+/// A number of seconds above 0 (or from 0, when `zero` is allowed) and at most a year.
+bool seconds(const char* s, bool zero, double& out) {
+  char* end = nullptr;
+  const double v = std::strtod(s, &end);
+  if (end == s || *end != 0 || !std::isfinite(v) || v < 0 || (v == 0 && !zero) || v > 365.0 * 86400) return false;
+  out = v;
+  return true;
 }
 
 /// The command line; a status to exit with when the run stops here.
 std::optional<int> parseOptions(int argc, char** argv, Options& o) {
+  const int cores = coresAvailable();
   std::string levelArg;
+  auto refuse = [](const std::string& what) {
+    std::fprintf(stderr, "findreplay: %s\n%s", escapeControls(what).c_str(), kUsage);
+    return 2;
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    auto value = [&](double& out) {
-      if (i + 1 >= argc || !toNumber(argv[i + 1], out)) {
-        std::fprintf(stderr, "findreplay: %s needs a number\n%s", a.c_str(), kUsage);
-        std::exit(2);
-      }
+    const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+    auto whole = [&](long lo, long hi, const std::string& rule, long& out) {
+      if (!next || !wholeNumber(next, lo, hi, out))
+        return std::optional<int>(refuse(a + " takes " + rule + (next ? ", not '" + std::string(next) + "'" : "")));
       ++i;
+      return std::optional<int>();
     };
-    double v = 0;
+    auto time = [&](bool zero, double& out) {
+      if (!next || !seconds(next, zero, out))
+        return std::optional<int>(refuse(a + " takes seconds, " + (zero ? "from 0" : "more than 0") +
+                                         " and at most a year" + (next ? ", not '" + std::string(next) + "'" : "")));
+      ++i;
+      return std::optional<int>();
+    };
+    std::optional<int> bad;
+    long n = 0;
     if (a == "-h" || a == "--help") {
       std::fputs(kUsage, stdout);
       return 0;
-    } else if ((a == "-o" || a == "--out") && i + 1 < argc) {
+    } else if ((a == "-o" || a == "--out") && next) {
       o.out = argv[++i];
-    } else if (a == "--assets" && i + 1 < argc) {
+    } else if (a == "--assets" && next) {
       o.assets = argv[++i];
     } else if (a == "--level") {
-      value(v), o.level = static_cast<int>(v);
+      if (!(bad = whole(1, kLevelCount, "a level number from 1 to " + std::to_string(kLevelCount), n)))
+        o.level = int(n);
     } else if (a == "--jobs") {
-      value(v), o.jobs = static_cast<int>(v);
+      // More threads than cores only slow each other down.
+      if (!(bad = whole(1, cores,
+                        "a number of threads from 1 to " + std::to_string(cores) + " (the cores this process may use)",
+                        n)))
+        o.jobs = int(n);
     } else if (a == "--time-limit") {
-      value(v), o.timeLimit = v;
+      bad = time(false, o.timeLimit);
     } else if (a == "--polish") {
-      value(v), o.polish = v;
+      bad = time(true, o.polish);
     } else if (a == "--max-ticks") {
-      value(v), o.maxTicks = static_cast<long>(v);
+      if (!(bad = whole(1, kMostTicks, "a number of ticks from 1 to " + std::to_string(kMostTicks), n))) o.maxTicks = n;
     } else if (a == "--trace") {
       o.trace = true;
     } else if (a == "--seed") {
-      value(v), o.seed = static_cast<unsigned>(v);
+      if (!(bad = whole(0, UINT_MAX, "a whole number from 0 to " + std::to_string(UINT_MAX), n)))
+        o.seed = static_cast<unsigned>(n);
     } else if (levelArg.empty() && !a.empty() && a[0] != '-') {
       levelArg = a;
     } else {
-      std::fprintf(stderr, "findreplay: cannot read '%s'\n%s", a.c_str(), kUsage);
-      return 2;
+      return refuse("cannot read '" + a + "'");
     }
+    if (bad) return bad;
   }
-  if (levelArg.empty()) {
-    std::fprintf(stderr, "findreplay: which level?\n%s", kUsage);
-    return 2;
-  }
+  if (levelArg.empty()) return refuse("which level?");
   if (levelArg.find_first_not_of("0123456789") == std::string::npos) {
-    o.level = std::stoi(levelArg);
+    long n = 0;
+    if (!wholeNumber(levelArg.c_str(), 1, kLevelCount, n))
+      return refuse("the level must be 1.." + std::to_string(kLevelCount) + ", not " + levelArg);
+    o.level = int(n);
   } else {
     o.levelFile = levelArg;
     if (o.level == 0) {
       // levelNN.tmj: the number in the file's name.
       const std::string name = levelArg.substr(levelArg.rfind('/') == std::string::npos ? 0 : levelArg.rfind('/') + 1);
       const auto digit = name.find_first_of("0123456789");
-      if (digit != std::string::npos) o.level = std::atoi(name.c_str() + digit);
+      long n = 0;
+      if (digit != std::string::npos &&
+          wholeNumber(name.substr(digit, name.find_first_not_of("0123456789", digit) - digit).c_str(), 1, kLevelCount,
+                      n))
+        o.level = int(n);
     }
   }
   if (o.level < 1 || o.level > kLevelCount) {
@@ -739,6 +772,10 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   std::snprintf(nn, sizeof nn, "%02d", o.level);
   if (o.levelFile.empty()) o.levelFile = o.assets + "/levels/level" + nn + ".tmj";
   if (o.out.empty()) o.out = std::string("level") + nn + ".replay";
+  // Said now rather than after the search: only a regular file or a new name is replaced.
+  struct stat st {};
+  if (::lstat(o.out.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return refuse(o.out + " is not a regular file; it is not replaced");
   return std::nullopt;
 }
 
@@ -747,11 +784,11 @@ int main(int argc, char** argv) {
   if (std::optional<int> status = parseOptions(argc, argv, o)) return *status;
   LevelReadResult read = readLevelFile(o.levelFile);
   if (!read.ok()) {
-    for (const std::string& f : read.faults) std::fprintf(stderr, "%s\n", f.c_str());
-    std::fprintf(stderr, "findreplay: %s cannot be played until it is fixed\n", o.levelFile.c_str());
+    for (const std::string& f : read.faults) std::fprintf(stderr, "%s\n", escapeControls(f).c_str());
+    std::fprintf(stderr, "findreplay: %s cannot be played until it is fixed\n", escapeControls(o.levelFile).c_str());
     return 2;
   }
-  std::fprintf(stderr, "findreplay: %s as level %d\n", o.levelFile.c_str(), o.level);
+  std::fprintf(stderr, "findreplay: %s as level %d\n", escapeControls(o.levelFile).c_str(), o.level);
   // A ceiling or a wall by the start may cut the jump or the run short; he does
   // at least this much elsewhere.
   Reach reach = measure(read.level, o.level);

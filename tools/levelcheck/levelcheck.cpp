@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
 #include "world/level_file.h"
 
 namespace fs = std::filesystem;
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
       for (const auto& e : fs::directory_iterator(argv[i], ec))
         if (e.path().extension() == ".tmj") found.push_back(e.path().string());
       std::sort(found.begin(), found.end());
-      if (found.empty()) std::fprintf(stderr, "%s: no .tmj files\n", argv[i]);
+      if (found.empty()) std::fprintf(stderr, "%s: no .tmj files\n", hs::escapeControls(argv[i]).c_str());
       files.insert(files.end(), found.begin(), found.end());
     } else {
       files.push_back(argv[i]);
@@ -34,7 +35,9 @@ int main(int argc, char** argv) {
   int bad = 0;
   for (const std::string& file : files) {
     const hs::LevelReadResult r = hs::readLevelFile(file);
-    for (const std::string& f : r.faults) std::printf("%s\n", f.c_str());
+    // Level text is printed as the game prints it: a control character in a name
+    // must not retitle or clear the terminal.
+    for (const std::string& f : r.faults) std::printf("%s\n", hs::escapeControls(f).c_str());
     if (!r.ok()) {
       ++bad;
       continue;
@@ -42,8 +45,9 @@ int main(int argc, char** argv) {
     const hs::LevelDescription& d = r.level;
     int placed = 0;
     for (const hs::EnemySlot& e : d.enemySlots) placed += e.placement ? 1 : 0;
-    std::printf("%s: ok: %zu ground blocks, %zu water, %zu platforms, %zu meat, %d enemies placed%s\n", file.c_str(),
-                d.groundLayout.size(), d.waterLayout.size(), d.platformLayout.size(), d.itemLayout.size(), placed,
+    std::printf("%s: ok: %zu ground blocks, %zu water, %zu platforms, %zu meat, %d enemies placed%s\n",
+                hs::escapeControls(file).c_str(), d.groundLayout.size(), d.waterLayout.size(), d.platformLayout.size(),
+                d.itemLayout.size(), placed,
                 d.enemySlotsGiven ? "" : " (the enemy slots keep the last level's values)");
   }
   return bad == 0 && !files.empty() ? 0 : 1;

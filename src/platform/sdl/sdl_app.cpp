@@ -146,6 +146,11 @@ bool SdlApp::openWindow(const std::string& assetsDir, int width, int height, std
 #ifdef __EMSCRIPTEN__
   ahead_.clear();  // the page fetches the pictures after the start; no threads there
 #endif
+  // SDL 2.26 works out the CPU's features on first use, unguarded: two decoders
+  // making their first surfaces at once could leave them without SSE2, and
+  // then no effect could be converted for the mixer (1 start in 10 lost every
+  // sound). Worked out here, on one thread, before any decoder starts.
+  (void)SDL_HasSSE2();
   // One decoder a picture: the first frame waits for the slowest, not for the sum.
   std::vector<TextureCache::Decoded> early(ahead_.size());
   std::vector<SdlThread> decoders;
@@ -198,11 +203,14 @@ bool SdlApp::openWindow(const std::string& assetsDir, int width, int height, std
   SDL_SetWindowMinimumSize(window_, kMinWindowSide, kMinWindowSide);
   windowedW_ = width;
   windowedH_ = height;
-  if (const char* script = std::getenv(kTestPadVariable); script && *script) {
-    testPad_ = std::make_unique<TestPad>();
-    if (!testPad_->open(script, error)) return false;
-  }
   return true;
+}
+
+bool SdlApp::attachTestPad(std::string& error) {
+  const char* script = std::getenv(kTestPadVariable);
+  if (!script || !*script) return true;
+  testPad_ = std::make_unique<TestPad>();
+  return testPad_->open(script, error);
 }
 
 WindowChoice SdlApp::windowChoice() const {
@@ -477,17 +485,24 @@ std::string programDir() {
   return dir;
 }
 
-std::string userDataDir() {
-  // SDL takes an empty or relative XDG_DATA_HOME as it stands (an empty one puts
-  // the saves under /); the XDG base directories say to ignore it.
+std::string userDataDir(std::string* why) {
+  auto none = [why](const std::string& reason) {
+    if (why) *why = reason;
+    return std::string();
+  };
+  // SDL takes an empty or relative XDG_DATA_HOME, or a relative HOME, as it stands
+  // (an empty one puts the saves under /, a relative one under the current
+  // folder); the XDG base directories say to ignore them.
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && xdg[0] != '/') {
+  if (!xdg || xdg[0] != '/') {
     const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/') return {};
+    if (!home || !*home) return none("HOME is not set, nor XDG_DATA_HOME to a full path");
+    if (home[0] != '/')
+      return none("HOME is " + std::string(home) + ", not a full path, and XDG_DATA_HOME is not one either");
     return std::string(home) + "/.local/share/hammerstone/hammerstone";  // the save probe makes it
   }
   char* p = SDL_GetPrefPath("hammerstone", "hammerstone");
-  if (!p) return {};
+  if (!p) return none(SDL_GetError());
   std::string dir(p);
   SDL_free(p);
   while (!dir.empty() && dir.back() == '/') dir.pop_back();

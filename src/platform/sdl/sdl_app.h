@@ -32,6 +32,9 @@ class SdlApp {
   bool openWindow(const std::string& assetsDir, int scale, const WindowChoice& remembered, std::string& error);
   /// Opens a window of width x height (a phone's shape, say).
   bool openWindow(const std::string& assetsDir, int width, int height, std::string& error);
+  /// The window tests' scripted pad, when HAMMERSTONE_TEST_PAD names one; false
+  /// with `error` naming the script and why (a fault of the script, not the window).
+  bool attachTestPad(std::string& error);
   /// Pictures the first frame needs, decoded on a worker while the window opens.
   void decodeAhead(std::vector<std::string> paths) { ahead_ = std::move(paths); }
   /// The size the window had when last windowed, and whether it is fullscreen now.
@@ -91,8 +94,10 @@ void windowToLogical(double nx, double ny, int ww, int wh, double& x, double& y)
 
 /// Opens an http or https address in the system browser; anything else is refused.
 bool openWebAddress(const std::string& url, Console& console);
-/// The user's data folder for saves (created), or empty.
-std::string userDataDir();
+/// The user's data folder for saves, or empty with `why` (a relative HOME or
+/// XDG_DATA_HOME counts as none). Under XDG_DATA_HOME it is created; the
+/// fallback under HOME is left for the save probe to make.
+std::string userDataDir(std::string* why = nullptr);
 /// The user's config folder for the game ($XDG_CONFIG_HOME/hammerstone, else
 /// ~/.config/hammerstone; not created), or empty when neither can be found.
 std::string userConfigDir();

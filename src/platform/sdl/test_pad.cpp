@@ -1,8 +1,9 @@
 #include "platform/sdl/test_pad.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
+
+#include "platform/files.h"
 
 namespace hs {
 namespace {
@@ -17,11 +18,14 @@ TestPad::~TestPad() {
 }
 
 bool TestPad::open(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "test pad script " + path + " cannot be read";
+  // The capped reader, as for every other file: a FIFO would hang start-up and
+  // /dev/zero would never end.
+  FileRead file = readSmallFile(path, kMaxTestPadBytes);
+  if (file.status != FileRead::Status::Read) {
+    error = "test pad script " + path + " cannot be read (" + file.error + ")";
     return false;
   }
+  std::istringstream in(file.text);
   std::string line;
   for (int n = 1; std::getline(in, line); ++n) {
     if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);

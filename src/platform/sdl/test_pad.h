@@ -41,6 +41,9 @@ class TestPad {
   int device_ = -1;
 };
 
+/// A script longer than this is not one of the window tests'.
+constexpr std::size_t kMaxTestPadBytes = 1 << 20;
+
 /// The variable that names the script.
 inline constexpr const char* kTestPadVariable = "HAMMERSTONE_TEST_PAD";
 
