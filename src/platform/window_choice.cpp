@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/files.h"
+#include "platform/json_read.h"
 #include "platform/store.h"
 
 namespace hs {
@@ -86,8 +87,15 @@ WindowChoice loadWindowChoice(const std::string& path, Console& console) {
     c.leftAlone = true;
     return c;
   }
-  nlohmann::json doc = nlohmann::json::parse(file.text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  JsonRead read = parseJson(file.text);
+  if (read.status == JsonRead::Status::TooDeep) {
+    console.print("window settings " + path + ": cannot be read (" + read.error +
+                  "); using the default window, and the file is left as it is");
+    c.leftAlone = true;
+    return c;
+  }
+  const nlohmann::json& doc = read.value;
+  if (!read.ok() || !doc.is_object()) {
     console.print("window settings " + path + ": not a JSON object; using the default window");
     return c;
   }

@@ -124,6 +124,8 @@ TEST(WindowChoice, AFileThatCannotBeReadIsReportedAndLeftAlone) {
       {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
       {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
       {"over the cap", [](const fs::path& p) { std::ofstream(p) << std::string(70000, ' ') << "{}"; }},
+      {"nested too deep",
+       [](const fs::path& p) { std::ofstream(p) << "{\"note\":" << std::string(20000, '[') << std::string(20000, ']') << "}"; }},
       {"mode 000",
        [](const fs::path& p) {
          std::ofstream(p) << R"({"width": 960, "height": 640})";
