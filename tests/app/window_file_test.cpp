@@ -33,7 +33,8 @@ struct Home {
   hs::CommandResult play(const std::string& options = "") const {
     return hs::runCommand(
         "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + (path / "config").string() + " " +
-        HS_BINARY + " --frames 30 --save-dir " + (path / "saves").string() + " " + options + " 2>&1");
+        HS_BINARY + " --frames 30 --assets " + HS_ASSET_DIR + " --save-dir " + (path / "saves").string() + " " +
+        options + " 2>&1");
   }
 };
 

@@ -4,7 +4,7 @@ without a window manager (openbox): its class against the desktop entry, its
 minimum size, full screen and back, and a remembered size too large for the
 display. Run under tools/with_xvfb.sh at 1920x1080:
 
-    window_test.py GAME DESKTOP_FILE
+    window_test.py GAME DESKTOP_FILE ASSETS
 """
 import json
 import os
@@ -21,6 +21,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools"))
 import drive_window  # noqa: E402
 
 SCREEN = (1920, 1080)
+ASSETS = ""  # the built assets, from the command line
 failures = []
 
 
@@ -72,7 +73,7 @@ class Desktop:
         return json.loads((self.dir / "config" / "hammerstone" / "window.json").read_text())
 
     def start(self, game):
-        self.game = subprocess.Popen([game, "--save-dir", str(self.dir / "saves")], env=self.env,
+        self.game = subprocess.Popen([game, "--assets", ASSETS, "--save-dir", str(self.dir / "saves")], env=self.env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         end = time.time() + 30
         while (w := drive_window.find(self.d, "Hammerstone")) is None:
@@ -175,7 +176,8 @@ def oversized(game, manager):
 
 
 def main():
-    game, desktop_file = sys.argv[1], sys.argv[2]
+    global ASSETS
+    game, desktop_file, ASSETS = sys.argv[1], sys.argv[2], sys.argv[3]
     d = display.Display()
     size = (d.screen().width_in_pixels, d.screen().height_in_pixels)
     d.close()
