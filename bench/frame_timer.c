@@ -10,6 +10,9 @@
 //   FRAME_OUT      file the line is appended to (default stderr)
 //   FRAME_SHOT, FRAME_SHOT_AT   a BMP of the renderer's FRAME_SHOT_AT-th frame
 //                  (SDL_Renderer games only), for comparing what two builds draw
+//   FRAME_KEY, FRAME_KEY_SECONDS   taps of that SDL key code (press, three frames,
+//                  release) every half second for that many seconds from the first
+//                  frame, to get past a game's intro card; the warm-up starts after
 #define _GNU_SOURCE
 #include <SDL.h>
 #include <dlfcn.h>
@@ -32,12 +35,39 @@ static int depth;  // a present inside a present counts once
 static long frames, measured_frames;
 static double first_frame_ms = -1, first_mono, start_mono = -1, start_cpu;
 static char renderer_name[32] = "gl";
+static SDL_Keycode tap_key;
+static double tap_seconds;
 
 __attribute__((constructor)) static void init(void) {
   const char* s = getenv("FRAME_T0_NS");
   t0_real = s ? strtod(s, NULL) * 1e-9 : now(CLOCK_REALTIME);
   if ((s = getenv("FRAME_WARMUP"))) warmup = strtod(s, NULL);
   if ((s = getenv("FRAME_SECONDS"))) seconds = strtod(s, NULL);
+  if ((s = getenv("FRAME_KEY"))) tap_key = (SDL_Keycode)strtol(s, NULL, 0);
+  if ((s = getenv("FRAME_KEY_SECONDS"))) tap_seconds = strtod(s, NULL);
+  warmup += tap_seconds;
+}
+
+// A game reads a key as pressed on the frame it goes down, so it goes down and
+// up again rather than being held through the card and into the level.
+static void tap(double since_first) {
+  static long down_at = -1;
+  static double last_tap = -1;
+  if (!tap_key) return;
+  SDL_Event e;
+  SDL_zero(e);
+  e.key.keysym.sym = tap_key;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(tap_key);
+  e.key.windowID = SDL_GetWindowID(SDL_GetKeyboardFocus());
+  if (down_at < 0 && since_first <= tap_seconds && (last_tap < 0 || since_first - last_tap >= 0.5)) {
+    e.type = SDL_KEYDOWN, e.key.state = SDL_PRESSED;
+    SDL_PushEvent(&e);
+    down_at = frames, last_tap = since_first;
+  } else if (down_at >= 0 && frames - down_at >= 3) {
+    e.type = SDL_KEYUP, e.key.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+    down_at = -1;
+  }
 }
 
 static long peak_rss_kib(void) {
@@ -65,6 +95,7 @@ static void presented(void) {
     first_frame_ms = (now(CLOCK_REALTIME) - t0_real) * 1e3;
     first_mono = mono;
   }
+  tap(mono - first_mono);
   if (start_mono < 0) {
     if (mono - first_mono >= warmup) {
       start_mono = mono;
