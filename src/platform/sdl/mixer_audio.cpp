@@ -39,6 +39,11 @@ bool MixerAudio::open() {
   }
   Mix_AllocateChannels(16);
   open_ = true;
+  // SDL's dummy driver takes sound and plays none: files are still opened (and
+  // their faults reported), but nothing is mixed. Music decoded for it was 3.5%
+  // of a software frame.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  heard_ = !(driver && SDL_strcmp(driver, "dummy") == 0);
   return true;
 }
 
@@ -54,7 +59,7 @@ SoundId MixerAudio::loadSound(const std::string& path) {
 }
 
 void MixerAudio::play(SoundId sound) {
-  if (sound < 0 || sound >= static_cast<int>(chunks_.size()) || !chunks_[sound]) return;
+  if (!heard_ || sound < 0 || sound >= static_cast<int>(chunks_.size()) || !chunks_[sound]) return;
   Mix_PlayChannel(-1, chunks_[sound], 0);
 }
 
@@ -88,7 +93,7 @@ void MixerAudio::assetsArrived() {
     }
     if (!m) console_.print("missing music " + it->second + " (" + Mix_GetError() + "); it stays silent");
     streams_[it->first] = m;
-    if (m && it->first == waitingToPlay_) Mix_PlayMusic(m, waitingLoops_);
+    if (m && heard_ && it->first == waitingToPlay_) Mix_PlayMusic(m, waitingLoops_);
     if (it->first == waitingToPlay_) waitingToPlay_ = -1;
     it = arriving_.erase(it);
   }
@@ -98,7 +103,7 @@ ChannelId MixerAudio::playStream(StreamId stream, int loops) {
   auto it = streams_.find(stream);
   if (it == streams_.end()) return -1;
   if (it->second) {
-    Mix_PlayMusic(it->second, loops);
+    if (heard_) Mix_PlayMusic(it->second, loops);
   } else {
     waitingToPlay_ = stream;
     waitingLoops_ = loops;

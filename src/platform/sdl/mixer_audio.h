@@ -35,6 +35,7 @@ class MixerAudio : public Audio {
   std::string assetsDir_;
   Console& console_;
   bool open_ = false;
+  bool heard_ = false;  // a device that plays what it is given
   std::vector<Mix_Chunk*> chunks_;
   std::map<StreamId, Mix_Music*> streams_;
   StreamId nextStream_ = 0;
