@@ -23,11 +23,13 @@ void TextureCache::clear() {
   for (auto& [key, pic] : flipped_)
     if (pic.texture) SDL_DestroyTexture(pic.texture);
   flipped_.clear();
+  kept_ = 0;
 }
 
 double TextureCache::loadScaleFor(double ppu) {
-  // The files are made at three pixels a unit; sharper than the screen is waste.
-  return std::clamp(ppu / 3, 0.05, 1.0);
+  // The files are made at three pixels a unit. Sharper than the screen is waste;
+  // coarser, and every frame would enlarge them again.
+  return std::max(ppu / 3, 0.05);
 }
 
 void TextureCache::setPixelsPerUnit(double ppu) {
@@ -137,6 +139,35 @@ SDL_Surface* shrunk(SDL_Surface* s, double scale) {
   return dst;
 }
 
+// A picture to enlarge is kept in the 32-bit pixels SDL's stretch takes, in the
+// layout most windows have, with alpha where it has clear pixels.
+SDL_Surface* forEnlarging(SDL_Surface* s, bool opaque) {
+  const Uint32 layout = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+  if (s->format->format == layout) return s;
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, layout, 0);
+  if (!c) return s;
+  SDL_FreeSurface(s);
+  return c;
+}
+
+// The size a picture is enlarged to: the one SDL's software renderer gives a copy
+// drawn at the picture's own size (it cuts a copy's size to whole pixels), so such
+// a copy is a plain one.
+int enlargedSide(int n, double scale) { return static_cast<int>(std::floor(n * scale + 1e-6)); }
+
+// One bilinear enlargement, in place of one on every draw: SDL's own stretch, so
+// the picture is the one a frame stretched before. Into `dst`, or a new surface.
+SDL_Surface* enlarged(SDL_Surface* s, double scale, SDL_Surface* dst = nullptr) {
+  const bool made = !dst;
+  if (made) dst = SDL_CreateRGBSurfaceWithFormat(0, enlargedSide(s->w, scale), enlargedSide(s->h, scale), 32,
+                                                 s->format->format);
+  if (dst && SDL_SoftStretchLinear(s, nullptr, dst, nullptr) != 0 && made) {
+    SDL_FreeSurface(dst);
+    dst = nullptr;
+  }
+  return dst;
+}
+
 }  // namespace
 
 TextureCache::Decoded TextureCache::decode(const std::string& file, double scale) {
@@ -151,8 +182,25 @@ TextureCache::Decoded TextureCache::decode(const std::string& file, double scale
     SDL_FreeSurface(s);
     s = small;
   }
+  // Enlarged when kept, straight into its texture where the renderer allows.
+  if (scale > 1 && (enlargedSide(s->w, scale) > s->w || enlargedSide(s->h, scale) > s->h)) {
+    s = forEnlarging(s, d.opaque);
+    d.enlarge = scale;
+  }
   d.surface = s;
   return d;
+}
+
+SDL_Surface* TextureCache::Decoded::take() {
+  SDL_Surface* s = surface;
+  surface = nullptr;
+  if (s && enlarge > 1) {
+    SDL_Surface* big = enlarged(s, enlarge);
+    SDL_FreeSurface(s);
+    s = big;
+  }
+  enlarge = 1;
+  return s;
 }
 
 void TextureCache::adopt(double ppu, const std::vector<std::string>& paths, std::vector<Decoded>& decoded) {
@@ -161,7 +209,7 @@ void TextureCache::adopt(double ppu, const std::vector<std::string>& paths, std:
     if (decoded[i].surface && !textures_.count(paths[i]))
       keep(paths[i], decoded[i]);
     else if (decoded[i].surface)
-      SDL_FreeSurface(decoded[i].surface);
+      SDL_FreeSurface(decoded[i].surface);  // not enlarged yet
     decoded[i].surface = nullptr;
   }
 }
@@ -170,8 +218,8 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsDir, Consol
     : renderer_(renderer), assetsDir_(std::move(assetsDir)), console_(console) {
   SDL_RendererInfo info;
   SDL_Window* window = SDL_RenderGetWindow(renderer);
-  if (window && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
-    windowLayout_ = SDL_GetWindowPixelFormat(window);
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  if (window && software_) windowLayout_ = SDL_GetWindowPixelFormat(window);
 }
 
 namespace {
@@ -205,9 +253,38 @@ const TextureCache::Picture& TextureCache::keep(const std::string& path, Decoded
   pic.openTop = d.openTop;
   if (d.surface) {
     d.surface = inLayout(d.surface, layoutFor(windowLayout_, d.opaque));
-    pic.texture = SDL_CreateTextureFromSurface(renderer_, d.surface);
+    const int w = d.enlarge > 1 ? enlargedSide(d.surface->w, d.enlarge) : d.surface->w;
+    const int h = d.enlarge > 1 ? enlargedSide(d.surface->h, d.enlarge) : d.surface->h;
+    makeRoom(static_cast<std::size_t>(w) * h * 4);
+    if (d.enlarge > 1 && software_) {
+      // Enlarged into the texture's own pixels: a surface beside it would hold
+      // the largest picture twice for a moment (18 MiB a backdrop at 2560 x 1440).
+      pic.texture = SDL_CreateTexture(renderer_, d.surface->format->format, SDL_TEXTUREACCESS_STREAMING, w, h);
+      void* pixels = nullptr;
+      int pitch = 0;
+      if (pic.texture && SDL_LockTexture(pic.texture, nullptr, &pixels, &pitch) == 0) {
+        SDL_Surface* into = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, d.surface->format->format);
+        if (!into || !enlarged(d.surface, d.enlarge, into)) {
+          SDL_DestroyTexture(pic.texture);
+          pic.texture = nullptr;
+        }
+        if (pic.texture) SDL_UnlockTexture(pic.texture);
+        SDL_FreeSurface(into);
+      }
+      if (pic.texture) {
+        SDL_FreeSurface(d.surface);
+        d.surface = nullptr;
+      }
+    }
+    if (!pic.texture) {
+      SDL_Surface* s = d.take();
+      pic.texture = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+      SDL_FreeSurface(s);
+    }
     if (pic.texture) SDL_GetTextureScaleMode(pic.texture, &pic.scaleMode);
-    SDL_FreeSurface(d.surface);
+    pic.bytes = static_cast<std::size_t>(w) * h * 4;
+    pic.used = frame_;
+    kept_ += pic.bytes;
   }
   // There but not understood is a different fault from not there.
   struct stat st;
@@ -222,16 +299,21 @@ const TextureCache::Picture& TextureCache::flipped(const std::string& path, int 
   static const Picture none;
   if (!windowLayout_) return none;
   auto it = flipped_.find({path, flip});
-  if (it != flipped_.end()) return it->second;
+  if (it != flipped_.end()) {
+    it->second.used = frame_;
+    return it->second;
+  }
   Picture pic = get(path);  // its flags and scale mode; a missing picture stays missing
   const bool there = pic.texture != nullptr;
   pic.texture = nullptr;
   Decoded d = there ? decode(fileOf(path), loadScale_) : Decoded{};
   if (d.surface) {
-    SDL_Surface* s = d.surface;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    s = rgba;
+    SDL_Surface* s = d.take();
+    if (s->format->BytesPerPixel != 4) {  // flipped a whole pixel at a time
+      SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(s);
+      s = rgba;
+    }
     if (s) {
       auto* px = static_cast<Uint32*>(s->pixels);
       const int pitch = s->pitch / 4;
@@ -241,16 +323,49 @@ const TextureCache::Picture& TextureCache::flipped(const std::string& path, int 
         for (int y = 0; y < s->h / 2; ++y)
           std::swap_ranges(px + y * pitch, px + y * pitch + s->w, px + (s->h - 1 - y) * pitch);
       s = inLayout(s, layoutFor(windowLayout_, pic.opaque));
+      makeRoom(static_cast<std::size_t>(s->w) * s->h * 4);
       pic.texture = SDL_CreateTextureFromSurface(renderer_, s);
+      pic.bytes = static_cast<std::size_t>(s->w) * s->h * 4;
+      pic.used = frame_;
+      kept_ += pic.bytes;
       SDL_FreeSurface(s);
     }
   }
   return flipped_[{path, flip}] = pic;
 }
 
+void TextureCache::makeRoom(std::size_t bytes) {
+  // Oldest first, never one drawn this frame (its copy may still be queued).
+  while (kept_ + bytes > kKeptBytes) {
+    auto oldest = textures_.end();
+    for (auto it = textures_.begin(); it != textures_.end(); ++it)
+      if (it->second.texture && it->second.used < frame_ && (oldest == textures_.end() || it->second.used < oldest->second.used))
+        oldest = it;
+    auto oldestFlip = flipped_.end();
+    for (auto it = flipped_.begin(); it != flipped_.end(); ++it)
+      if (it->second.texture && it->second.used < frame_ &&
+          (oldestFlip == flipped_.end() || it->second.used < oldestFlip->second.used))
+        oldestFlip = it;
+    const bool flip = oldestFlip != flipped_.end() &&
+                      (oldest == textures_.end() || oldestFlip->second.used < oldest->second.used);
+    if (!flip && oldest == textures_.end()) return;
+    Picture& pic = flip ? oldestFlip->second : oldest->second;
+    SDL_DestroyTexture(pic.texture);
+    kept_ -= pic.bytes;
+    if (flip)
+      flipped_.erase(oldestFlip);
+    else
+      textures_.erase(oldest);
+  }
+}
+
 const TextureCache::Picture& TextureCache::get(const std::string& path) {
   auto it = textures_.find(path);
-  if (it != textures_.end()) return it->second;
+  if (it != textures_.end()) {
+    it->second.used = frame_;
+    return it->second;
+  }
+  makeRoom(0);  // before decoding: the pictures let go were the peak's largest part
   return keep(path, decode(fileOf(path), loadScale_));
 }
 
@@ -281,6 +396,7 @@ void TextureCache::prefetch(const std::vector<std::string>& paths) {
   for (const std::string& p : paths)
     if (!textures_.count(p) && std::find(todo.begin(), todo.end(), p) == todo.end()) todo.push_back(p);
   if (todo.size() < 2) return;
+  makeRoom(0);
 #ifdef __EMSCRIPTEN__
   // The browser build has no threads (std::thread would throw): decode in turn.
   for (const std::string& p : todo) keep(p, decode(fileOf(p), loadScale_));

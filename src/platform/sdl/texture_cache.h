@@ -1,6 +1,6 @@
 #pragma once
 // The pictures the renderer draws from: each file decoded once (off the main
-// thread where it can), shrunk to the density the window shows, kept in the
+// thread where it can), made at the density the window shows, kept in the
 // layout a software window copies fastest, and flipped copies kept flipped.
 // What a picture is (opaque, open along its top) is read here, once, at decode.
 
@@ -49,9 +49,16 @@ class TextureCache {
   struct Picture : AlphaScan {
     SDL_Texture* texture = nullptr;                 // nullptr: missing
     SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;  // as made (the renderer's scale quality)
+    std::size_t bytes = 0;                          // the texture's pixels
+    long used = 0;                                  // the frame it was last drawn in
   };
   struct Decoded : AlphaScan {
-    SDL_Surface* surface = nullptr;  // at the resolution kept; freed when kept
+    SDL_Surface* surface = nullptr;  // freed when kept
+    /// Above one: the surface is still to be enlarged by this share (on the main
+    /// thread, where the texture that takes it is made).
+    double enlarge = 1;
+    /// The surface at the resolution kept, now the caller's.
+    SDL_Surface* take();
   };
 
   TextureCache(SDL_Renderer* renderer, std::string assetsDir, Console& console);
@@ -67,10 +74,13 @@ class TextureCache {
   const Picture& flipped(const std::string& path, int flip);
   /// Decodes the pictures among `paths` not yet kept, side by side on worker threads.
   void prefetch(const std::vector<std::string>& paths);
+  /// A new frame: pictures not drawn in it may make room for new ones.
+  void nextFrame() { ++frame_; }
 
   /// Output pixels per logical unit. Pictures are kept at the resolution this needs
-  /// (the files are made at three pixels a unit), so no frame scales a large
-  /// texture down; a change of it reloads them at the next draw.
+  /// (the files are made at three pixels a unit: shrunk below that, enlarged once
+  /// above it), so no frame scales a large texture; a change of it reloads them
+  /// at the next draw.
   void setPixelsPerUnit(double ppu);
   /// The share of each file's pixels kept at `ppu` output pixels per unit.
   static double loadScaleFor(double ppu);
@@ -82,6 +92,9 @@ class TextureCache {
 
  private:
   void clear();
+  /// Lets go of the pictures longest undrawn, none of this frame's, until `bytes`
+  /// more fit in kKeptBytes.
+  void makeRoom(std::size_t bytes);
   const Picture& keep(const std::string& path, Decoded d);
   std::string fileOf(const std::string& path) const { return assetsDir_ + "/" + path; }
 
@@ -89,6 +102,13 @@ class TextureCache {
   /// A software renderer's window layout (0: none to match): pictures kept in it
   /// are copied as they are, any other layout converted on every draw.
   Uint32 windowLayout_ = 0;
+  bool software_ = false;
+  /// What the kept pictures may take beyond the ones a frame draws: at 2560 x 1440
+  /// the title's two (31 MiB) and a level's backdrop (18 MiB) do not fit together,
+  /// so a level lets the title's go and the title makes them again.
+  static constexpr std::size_t kKeptBytes = std::size_t{24} << 20;
+  std::size_t kept_ = 0;
+  long frame_ = 0;
   std::string assetsDir_;
   Console& console_;
   double loadScale_ = 1;  // the share of each file's pixels a texture keeps
