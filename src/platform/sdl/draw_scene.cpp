@@ -146,6 +146,15 @@ bool texelForPixel(SDL_Texture* tex, SDL_FRect& dst, double px, bool snap) {
 
 }  // namespace
 
+SDL_FRect placedRect(SDL_Texture* tex, bool opaque, const Node& n, const View& v, double px) {
+  const double w = std::abs(n.width), h = std::abs(n.height);
+  SDL_FRect dst{static_cast<float>((n.x - w / 2 - v.originX) * v.scale),
+                static_cast<float>((n.y - h / 2 - v.originY) * v.scale), static_cast<float>(w * v.scale),
+                static_cast<float>(h * v.scale)};
+  if (tex) texelForPixel(tex, dst, px, opaque && alphaOf(n) == 255);
+  return dst;
+}
+
 void drawNode(SDL_Renderer* r, TextureCache& textures, const Node& n, const View& v, double px) {
   const Uint8 alpha = alphaOf(n);
   const double w = std::abs(n.width), h = std::abs(n.height);
@@ -185,6 +194,15 @@ void drawNode(SDL_Renderer* r, TextureCache& textures, const Node& n, const View
   }
   SDL_SetTextureScaleMode(tex, pic.scaleMode);
   SDL_RenderCopyExF(r, tex, nullptr, &dst, n.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+bool sceneHidesView(TextureCache& textures, const Scene& scene, const View& view) {
+  static thread_local std::vector<const Node*> items;
+  items.clear();
+  collect(scene, scene[scene.stage()], view, items);
+  for (std::size_t i = items.size(); i-- > 0;)
+    if (hidesView(*items[i], view, textures)) return true;
+  return false;
 }
 
 void drawScene(SDL_Renderer* r, TextureCache& textures, const Scene& scene, const View& view) {

@@ -18,8 +18,17 @@ struct View {
 
 void drawScene(SDL_Renderer* r, TextureCache& textures, const Scene& scene, const View& view);
 
+/// Whether an opaque picture of the scene covers the whole view, so that nothing
+/// drawn beneath it shows.
+bool sceneHidesView(TextureCache& textures, const Scene& scene, const View& view);
+
 /// One leaf, as drawScene draws it; `px` is the renderer's own scale (pixelsPerPoint).
 void drawNode(SDL_Renderer* r, TextureCache& textures, const Node& n, const View& v, double px);
+
+/// Where drawNode copies an unturned picture of `n`, in the renderer's points: a
+/// picture as many pixels as its texture, opaque and at full alpha, moved onto
+/// the nearest whole pixel.
+SDL_FRect placedRect(SDL_Texture* tex, bool opaque, const Node& n, const View& v, double px);
 
 /// Output pixels for each of the renderer's drawing points (its render scale).
 double pixelsPerPoint(SDL_Renderer* r);

@@ -56,10 +56,37 @@ bool shownInTree(const Scene& scene, NodeId id) {
 
 // In the spare sides, and along the backdrops' own edges: where the two meet at a
 // fractional pixel the software renderer leaves a column between them. Each copy
-// reaches a pixel further either way, so one lies beneath that column; elsewhere
-// the backdrops drawn after cover the copies, and the screen looks as it always did.
+// starts where its backdrop ends, so one lies beneath that column; elsewhere the
+// backdrops drawn after cover the copies, and the screen looks as it always did.
+// SDL's software renderer cuts a copy's place and size to whole pixels, so a
+// picture one width to the side, placed as drawn, can land a pixel short of its
+// backdrop's edge. One as many pixels as its texture is put where the backdrop
+// landed, one texture width over, and copied texel for pixel. False: not such a
+// picture, left to drawNode.
+bool copyBeside(SDL_Renderer* r, TextureCache& textures, const Node& n, int toward, const View& view, double px) {
+  if (n.rotation != 0 || n.repeat) return false;
+  const TextureCache::Picture& pic = textures.get(n.image);
+  const int flip = (n.xScale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (n.yScale < 0 ? SDL_FLIP_VERTICAL : 0);
+  SDL_Texture* tex = flip ? textures.flipped(n.image, flip).texture : pic.texture;
+  int tw = 0, th = 0;
+  if (!tex || SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return false;
+  const SDL_FRect at = placedRect(tex, pic.opaque, n, view, px);
+  const int x = static_cast<int>(at.x * px), y = static_cast<int>(at.y * px);
+  if (static_cast<int>(at.w * px) != tw || static_cast<int>(at.h * px) != th) return false;
+  const SDL_FRect dst{static_cast<float>((x + toward * tw) / px), static_cast<float>(y / px),
+                      static_cast<float>(tw / px), static_cast<float>(th / px)};
+  const Uint8 alpha = alphaOf(n);
+  SDL_SetTextureAlphaMod(tex, alpha);
+  SDL_SetTextureBlendMode(tex, pic.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+  SDL_RenderCopyF(r, tex, nullptr, &dst);
+  return true;
+}
+
 void drawBackdropCopies(SDL_Renderer* r, TextureCache& textures, const Scene& scene,
                         const std::vector<NodeId>& backdrops, const View& view, const SDL_Rect& shown, double px) {
+  SDL_RendererInfo info;
+  const bool software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   const SDL_Rect screen = shownPixels(view, false);
   static thread_local std::vector<SDL_Rect> areas;
   areas.assign({{shown.x, shown.y, screen.x - shown.x, shown.h},
@@ -84,14 +111,18 @@ void drawBackdropCopies(SDL_Renderer* r, TextureCache& textures, const Scene& sc
       if (!scene.alive(id) || !shownInTree(scene, id)) continue;
       const Node& n = scene[id];
       if (n.kind != NodeKind::Image || n.image.empty() || alphaOf(n) == 0) continue;
-      for (double dx : {-std::abs(n.width), std::abs(n.width)}) {
+      for (int toward : {-1, 1}) {
         Node copy;
-        copy.x = n.x + dx, copy.y = n.y, copy.width = std::abs(n.width) + 2 / view.scale, copy.height = n.height;
+        copy.x = n.x + toward * std::abs(n.width), copy.y = n.y, copy.width = std::abs(n.width), copy.height = n.height;
         copy.rotation = n.rotation, copy.alpha = n.alpha, copy.xScale = n.xScale, copy.yScale = n.yScale;
         copy.image = n.image, copy.texScaleX = n.texScaleX, copy.texScaleY = n.texScaleY, copy.repeat = n.repeat;
         const double left = (copy.x - std::abs(copy.width) / 2 - view.originX) * view.scale;
         const double right = (copy.x + std::abs(copy.width) / 2 - view.originX) * view.scale;
         if (right <= side.x || left >= side.x + side.w) continue;
+        if (software && copyBeside(r, textures, n, toward, view, px)) continue;
+        // Elsewhere the copies meet their backdrop edge to edge as drawn, whole
+        // pixels or not; a stretched one reaches a pixel further either way.
+        if (software) copy.width += 2 / view.scale;
         drawNode(r, textures, copy, view, px);
       }
     }
@@ -107,14 +138,27 @@ void drawWindow(SDL_Renderer* r, TextureCache& textures, const Scene& scene, boo
   SDL_GetRendererOutputSize(r, &w, &h);
   const View view = windowView(w, h);
   const SDL_Rect shown = shownPixels(view, spareSides);
-  SDL_RenderSetClipRect(r, &shown);
+  const double px = pixelsPerPoint(r);
+  textures.nextFrame();
+  textures.setPixelsPerUnit(view.scale * px);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);  // the whole output, bars too
-  if (spareSides && !backdrops.empty()) {
-    const double px = pixelsPerPoint(r);
-    textures.setPixelsPerUnit(view.scale * px);
-    drawBackdropCopies(r, textures, scene, backdrops, view, shown, px);
+  // Clearing a window the scene then covers was 7% of a software frame.
+  const bool hidden = sceneHidesView(textures, scene, view);
+  if (hidden) {
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    const SDL_Rect bars[] = {{0, 0, w, shown.y},
+                             {0, shown.y + shown.h, w, h - shown.y - shown.h},
+                             {0, shown.y, shown.x, shown.h},
+                             {shown.x + shown.w, shown.y, w - shown.x - shown.w, shown.h}};
+    for (const SDL_Rect& bar : bars)
+      if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(r, &bar);
+  } else {
+    SDL_RenderClear(r);  // the whole output, bars too
   }
+  SDL_RenderSetClipRect(r, &shown);
+  // Beneath a picture that covers the view, the copies would not show.
+  if (spareSides && !backdrops.empty() && !hidden) drawBackdropCopies(r, textures, scene, backdrops, view, shown, px);
   drawScene(r, textures, scene, view);
 }
 
