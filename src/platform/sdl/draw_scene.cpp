@@ -178,16 +178,19 @@ void drawNode(SDL_Renderer* r, TextureCache& textures, const Node& n, const View
   int flip = SDL_FLIP_NONE;
   if (n.xScale < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (n.yScale < 0) flip |= SDL_FLIP_VERTICAL;
-  // The software renderer's turning path copies through scratch surfaces.
-  if (n.rotation == 0 && flip != SDL_FLIP_NONE)
-    if (SDL_Texture* mirrored = textures.flipped(n.image, flip).texture) {
-      tex = mirrored;
-      SDL_SetTextureAlphaMod(tex, alpha);
-      SDL_SetTextureBlendMode(tex, pic.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // The software renderer's turning path copies through scratch surfaces, and it
+  // fades a copy in plain C.
+  bool opaque = pic.opaque;
+  if (n.rotation == 0 && (flip != SDL_FLIP_NONE || alpha != 255))
+    if (SDL_Texture* kept = textures.flipped(n.image, flip, alpha).texture) {
+      tex = kept;
+      opaque = opaque && alpha == 255;
+      SDL_SetTextureAlphaMod(tex, 255);
+      SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       flip = SDL_FLIP_NONE;
     }
   if (n.rotation == 0 && flip == SDL_FLIP_NONE) {
-    const bool exact = texelForPixel(tex, dst, px, pic.opaque && alpha == 255);
+    const bool exact = texelForPixel(tex, dst, px, opaque && alpha == 255);
     SDL_SetTextureScaleMode(tex, exact ? SDL_ScaleModeNearest : pic.scaleMode);
     SDL_RenderCopyF(r, tex, nullptr, &dst);
     return;

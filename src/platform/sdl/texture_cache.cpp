@@ -232,6 +232,24 @@ Uint32 layoutFor(Uint32 window, bool opaque) {
   return SDL_PIXELFORMAT_UNKNOWN;
 }
 
+// The surface with its alpha multiplied by `alpha` as SDL's blitter multiplies a
+// copy's (freeing the one given): a copy at alpha below 255 goes through SDL's
+// generic blender, one with the alpha in its pixels through its fast one (17.8%
+// of a software frame of level 19 was the first).
+SDL_Surface* faded(SDL_Surface* s, Uint8 alpha) {
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!c) return s;
+  SDL_FreeSurface(s);
+  for (int y = 0; y < c->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(c->pixels) + static_cast<std::ptrdiff_t>(y) * c->pitch);
+    for (int x = 0; x < c->w; ++x) {
+      const Uint32 a = (row[x] >> 24) * alpha / 255;
+      row[x] = (row[x] & 0x00ffffffu) | a << 24;
+    }
+  }
+  return c;
+}
+
 // The surface in that layout (freeing the one given), or as it was where there is
 // none to match or the conversion fails.
 SDL_Surface* inLayout(SDL_Surface* s, Uint32 layout) {
@@ -295,10 +313,10 @@ const TextureCache::Picture& TextureCache::keep(const std::string& path, Decoded
   return textures_[path] = pic;
 }
 
-const TextureCache::Picture& TextureCache::flipped(const std::string& path, int flip) {
+const TextureCache::Picture& TextureCache::flipped(const std::string& path, int flip, Uint8 alpha) {
   static const Picture none;
   if (!windowLayout_) return none;
-  auto it = flipped_.find({path, flip});
+  auto it = flipped_.find({path, flip | alpha << 8});
   if (it != flipped_.end()) {
     it->second.used = frame_;
     return it->second;
@@ -322,6 +340,8 @@ const TextureCache::Picture& TextureCache::flipped(const std::string& path, int 
       if (flip & SDL_FLIP_VERTICAL)
         for (int y = 0; y < s->h / 2; ++y)
           std::swap_ranges(px + y * pitch, px + y * pitch + s->w, px + (s->h - 1 - y) * pitch);
+      if (alpha != 255) s = faded(s, alpha);
+      if (alpha != 255) pic.opaque = false;
       s = inLayout(s, layoutFor(windowLayout_, pic.opaque));
       makeRoom(static_cast<std::size_t>(s->w) * s->h * 4);
       pic.texture = SDL_CreateTextureFromSurface(renderer_, s);
@@ -331,7 +351,7 @@ const TextureCache::Picture& TextureCache::flipped(const std::string& path, int 
       SDL_FreeSurface(s);
     }
   }
-  return flipped_[{path, flip}] = pic;
+  return flipped_[{path, flip | alpha << 8}] = pic;
 }
 
 void TextureCache::makeRoom(std::size_t bytes) {

@@ -69,9 +69,11 @@ class TextureCache {
   /// Not here yet: the page is still fetching it. Drawn as nothing, not a placeholder.
   bool waiting(const std::string& path) const { return !textures_.count(path); }
   /// A software window's renderer turns and flips through scratch surfaces on every
-  /// draw: for it, a flipped picture is kept flipped (`flip`: SDL_RendererFlip bits)
-  /// and drawn as a plain copy. Null texture where there is no such renderer.
-  const Picture& flipped(const std::string& path, int flip);
+  /// draw, and blends a copy at alpha below 255 in plain C: for it, a flipped or
+  /// faded picture is kept flipped (`flip`: SDL_RendererFlip bits) and with `alpha`
+  /// in its pixels, and drawn as a plain copy at full alpha. Null texture where
+  /// there is no such renderer.
+  const Picture& flipped(const std::string& path, int flip, Uint8 alpha = 255);
   /// Decodes the pictures among `paths` not yet kept, side by side on worker threads.
   void prefetch(const std::vector<std::string>& paths);
   /// A new frame: pictures not drawn in it may make room for new ones.
