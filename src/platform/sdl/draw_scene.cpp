@@ -86,6 +86,53 @@ void drawTiled(SDL_Renderer* r, SDL_Texture* tex, bool openTop, const Node& n, c
   SDL_RenderGeometry(r, tex, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
+// A picture with its squares kept (TextureCache::Picture::tiles) as two meshes of
+// the runs of squares along each row: the opaque ones unblended (at full alpha),
+// then the others but the clear ones blended. The squares do not overlap.
+void drawByTiles(SDL_Renderer* r, SDL_Texture* tex, const TextureCache::Picture& pic, const SDL_FRect& dst,
+                 Uint8 alpha) {
+  using Tile = TextureCache::Picture::Tile;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  constexpr int t = TextureCache::Picture::kTile;
+  const int across = pic.tilesAcross, down = static_cast<int>(pic.tiles.size()) / across;
+  static thread_local std::vector<SDL_Vertex> verts;
+  static thread_local std::vector<int> idx;
+  const SDL_Color c{255, 255, 255, alpha};
+  auto fx = [&](int texel) { return static_cast<float>(std::min(texel, tw)) / tw; };
+  auto fy = [&](int texel) { return static_cast<float>(std::min(texel, th)) / th; };
+  for (const bool opaquePass : {true, false}) {
+    if (opaquePass && alpha != 255) continue;
+    auto wanted = [&](Tile k) { return opaquePass ? k == Tile::Opaque : k != Tile::Clear && (alpha != 255 || k == Tile::Blended); };
+    verts.clear();
+    idx.clear();
+    for (int j = 0; j < down; ++j) {
+      const float v0 = fy(j * t), v1 = fy((j + 1) * t);
+      const float y0 = dst.y + dst.h * v0, y1 = dst.y + dst.h * v1;
+      for (int i = 0; i < across;) {
+        if (!wanted(pic.tiles[static_cast<std::size_t>(j) * across + i])) {
+          ++i;
+          continue;
+        }
+        int end = i;
+        while (end < across && wanted(pic.tiles[static_cast<std::size_t>(j) * across + end])) ++end;
+        const float u0 = fx(i * t), u1 = fx(end * t);
+        const float x0 = dst.x + dst.w * u0, x1 = dst.x + dst.w * u1;
+        const int base = static_cast<int>(verts.size());
+        verts.push_back({{x0, y0}, c, {u0, v0}});
+        verts.push_back({{x1, y0}, c, {u1, v0}});
+        verts.push_back({{x1, y1}, c, {u1, v1}});
+        verts.push_back({{x0, y1}, c, {u0, v1}});
+        for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
+        i = end;
+      }
+    }
+    if (verts.empty()) continue;
+    SDL_SetTextureBlendMode(tex, opaquePass ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(r, tex, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
+  }
+}
+
 bool tiled(const Node& n) { return n.repeat && (n.texScaleX != 1 || n.texScaleY != 1); }
 
 // The leaves that can be seen, in draw order: shown, not fully transparent, on screen.
@@ -192,7 +239,10 @@ void drawNode(SDL_Renderer* r, TextureCache& textures, const Node& n, const View
   if (n.rotation == 0 && flip == SDL_FLIP_NONE) {
     const bool exact = texelForPixel(tex, dst, px, opaque && alpha == 255);
     SDL_SetTextureScaleMode(tex, exact ? SDL_ScaleModeNearest : pic.scaleMode);
-    SDL_RenderCopyF(r, tex, nullptr, &dst);
+    if (tex == pic.texture && !pic.tiles.empty())
+      drawByTiles(r, tex, pic, dst, alpha);
+    else
+      SDL_RenderCopyF(r, tex, nullptr, &dst);
     return;
   }
   SDL_SetTextureScaleMode(tex, pic.scaleMode);

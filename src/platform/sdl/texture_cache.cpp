@@ -260,6 +260,41 @@ SDL_Surface* inLayout(SDL_Surface* s, Uint32 layout) {
   return converted;
 }
 
+// A GPU renderer under a software GL fills every pixel a copy covers, clear or
+// not, and blends every one: the title's picture (a whole screen, 60% clear) made
+// its frame dearer than a level's. Only pictures of some size are worth a mesh.
+void findTiles(SDL_Surface* s, TextureCache::Picture& pic) {
+  constexpr int t = TextureCache::Picture::kTile;
+  if (s->format->BytesPerPixel != 4 || !s->format->Amask || s->w < 8 * t || s->h < 8 * t) return;
+  const int across = (s->w + t - 1) / t, down = (s->h + t - 1) / t;
+  using Kind = TextureCache::Picture::Tile;
+  std::vector<Uint8> seen(static_cast<std::size_t>(across) * down, 0);  // bit 1: some alpha, bit 2: some not opaque
+  const Uint32 amask = s->format->Amask;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * s->pitch);
+    const int ty = y / t, dy = y % t == 0 ? -1 : y % t == t - 1 ? 1 : 0;
+    for (int x = 0; x < s->w; ++x) {
+      const Uint32 a = row[x] & amask;
+      const Uint8 bits = static_cast<Uint8>((a ? 1 : 0) | (a != amask ? 2 : 0));
+      // A filtered copy reads a texel beyond a square's edge: it counts for the
+      // square beside it too.
+      const int tx = x / t, dx = x % t == 0 ? -1 : x % t == t - 1 ? 1 : 0;
+      auto mark = [&](int i, int j) {
+        if (i >= 0 && i < across && j >= 0 && j < down) seen[static_cast<std::size_t>(j) * across + i] |= bits;
+      };
+      mark(tx, ty);
+      if (dx) mark(tx + dx, ty);
+      if (dy) mark(tx, ty + dy);
+      if (dx && dy) mark(tx + dx, ty + dy);
+    }
+  }
+  pic.tiles.resize(seen.size());
+  for (std::size_t i = 0; i < seen.size(); ++i)
+    pic.tiles[i] = !(seen[i] & 1) ? Kind::Clear : (seen[i] & 2) ? Kind::Blended : Kind::Opaque;
+  pic.tilesAcross = across;
+}
+
 }  // namespace
 
 const TextureCache::Picture& TextureCache::keep(const std::string& path, Decoded d) {
@@ -297,6 +332,7 @@ const TextureCache::Picture& TextureCache::keep(const std::string& path, Decoded
     if (!pic.texture) {
       SDL_Surface* s = d.take();
       pic.texture = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+      if (s && pic.texture && !software_ && !pic.opaque) findTiles(s, pic);
       SDL_FreeSurface(s);
     }
     if (pic.texture) SDL_GetTextureScaleMode(pic.texture, &pic.scaleMode);

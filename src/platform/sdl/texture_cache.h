@@ -51,6 +51,14 @@ class TextureCache {
     SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;  // as made (the renderer's scale quality)
     std::size_t bytes = 0;                          // the texture's pixels
     long used = 0;                                  // the frame it was last drawn in
+    /// For a large picture with clear pixels on a GPU renderer: what each kTile x
+    /// kTile square of its texels is (row by row, `tilesAcross` a row), counting the
+    /// texels around it: clear ones need not be drawn, opaque ones not blended.
+    /// Empty: none kept.
+    enum class Tile : Uint8 { Clear, Blended, Opaque };
+    std::vector<Tile> tiles;
+    int tilesAcross = 0;
+    static constexpr int kTile = 16;
   };
   struct Decoded : AlphaScan {
     SDL_Surface* surface = nullptr;  // freed when kept
