@@ -64,5 +64,19 @@ TEST(Decoding, ABrokenSoundOrTuneIsNotMissing) {
   EXPECT_NE(console.lines[2].find("missing sound"), std::string::npos) << console.lines[2];
 }
 
+// SDL's dummy driver plays nothing: music is opened (so a broken file is still
+// reported) but not decoded.
+TEST(Decoding, NoMusicIsDecodedForTheDummySoundDriver) {
+  CapturingConsole console;
+  MixerAudio mixer(HS_ASSET_DIR, console);
+  ASSERT_TRUE(mixer.open()) << console.lines.at(0);
+  ASSERT_EQ(std::string(SDL_GetCurrentAudioDriver()), "dummy");
+  const StreamId tune = mixer.openStream("music/afterworld.mp3");
+  ASSERT_NE(tune, -1) << console.lines.at(0);
+  EXPECT_NE(mixer.playStream(tune, -1), -1);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  mixer.release(tune);
+}
+
 }  // namespace
 }  // namespace hs

@@ -460,5 +460,130 @@ TEST_F(TiledFill, FlippedPicturesInASoftwareWindowLookAsTheRenderersFlip) {
   EXPECT_EQ(differing, 0) << "pixels unlike the renderer's own flip";
 }
 
+// Pixels of `a` lying outside what their neighbours within one pixel span in `b`,
+// by more than `tolerance`.
+int beyondReach(const Picture& a, const Picture& b, int tolerance) {
+  int differing = 0;
+  for (int y = 0; y < a.h; ++y)
+    for (int x = 0; x < a.w; ++x)
+      for (int c = 0; c < 3; ++c) {
+        int lo = 255, hi = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int v = b.at(std::clamp(x + dx, 0, a.w - 1), std::clamp(y + dy, 0, a.h - 1))[c];
+            lo = std::min(lo, v), hi = std::max(hi, v);
+          }
+        const int v = a.at(x, y)[c];
+        if (v < lo - tolerance || v > hi + tolerance) {
+          ++differing;
+          break;
+        }
+      }
+  return differing;
+}
+
+// Faded pictures in a software window are kept with their alpha in their pixels
+// and copied at full alpha; they must look as the renderer's own fade, which the
+// screenshot canvas keeps (SDL's two blenders round apart by a level or two).
+TEST_F(TiledFill, FadedPicturesInASoftwareWindowLookAsTheRenderersFade) {
+  Scene s;
+  NodeId back = s.newImage("images/mountains1.png", 590, 384);
+  s[back].x = 240, s[back].y = 160;
+  const struct {
+    const char* image;
+    double x, alpha, xScale;
+  } sprites[] = {{"images/6RaptorL1.png", 100, 0.3, 1}, {"images/brontoL1.png", 250, 0.75, -1},
+                 {"images/mountains1.png", 400, 0.5, 1}};
+  for (const auto& sp : sprites) {
+    NodeId id = s.newImage(sp.image, 70, 51);
+    s[id].x = sp.x, s[id].y = 150, s[id].alpha = sp.alpha, s[id].xScale = sp.xScale;
+  }
+  Picture inWindow = renderInWindow(s, 2), onCanvas = render(s, 2, 0, 0);
+  EXPECT_EQ(beyondReach(inWindow, onCanvas, 3), 0) << "pixels unlike the renderer's own fade";
+}
+
+// Above the files' three pixels a unit a picture is enlarged once, as SDL's own
+// stretch enlarged it on every frame: drawn at its size, it looks as the file
+// stretched by the renderer, and its texture is as many pixels as it is shown.
+TEST_F(TiledFill, PicturesAboveTheFilesDensityLookAsTheRendererStretchedThem) {
+  for (int scale : {4, 5}) {
+    SCOPED_TRACE(scale);
+    Scene s;
+    NodeId back = s.newImage("images/mountains1.png", 590, 384);
+    s[back].x = 240, s[back].y = 160;
+    NodeId raptor = s.newImage("images/6RaptorL1.png", 70, 51);
+    s[raptor].x = 200, s[raptor].y = 150;
+    Picture made = render(s, scale, 0, 0);
+
+    Picture stretched;
+    stretched.w = 480 * scale, stretched.h = 320 * scale;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, stretched.w, stretched.h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(out);
+    ASSERT_NE(r, nullptr) << SDL_GetError();
+    for (NodeId id : {back, raptor}) {
+      SDL_Texture* file = IMG_LoadTexture(r, (std::string(HS_ASSET_DIR) + "/" + s[id].image).c_str());
+      ASSERT_NE(file, nullptr) << IMG_GetError();
+      SDL_SetTextureBlendMode(file, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(file, SDL_ScaleModeLinear);
+      const SDL_FRect at{static_cast<float>((s[id].x - s[id].width / 2) * scale),
+                         static_cast<float>((s[id].y - s[id].height / 2) * scale),
+                         static_cast<float>(s[id].width * scale), static_cast<float>(s[id].height * scale)};
+      SDL_RenderCopyF(r, file, nullptr, &at);
+      SDL_RenderFlush(r);
+      SDL_DestroyTexture(file);
+    }
+    stretched.rgba.assign(static_cast<Uint8*>(out->pixels),
+                          static_cast<Uint8*>(out->pixels) + static_cast<std::size_t>(out->pitch) * out->h);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(out);
+    // A sprite drawn at another size than its file's is resampled twice now, once
+    // before: a few of its edge pixels round apart.
+    EXPECT_LE(beyondReach(made, stretched, 8), made.w * made.h / 10000) << "pixels unlike the file stretched by the renderer";
+
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* cr = SDL_CreateSoftwareRenderer(canvas);
+    {
+      TextureCache textures(cr, HS_ASSET_DIR, console);
+      textures.setPixelsPerUnit(scale);
+      int w = 0, h = 0;
+      SDL_QueryTexture(textures.get("images/mountains1.png").texture, nullptr, nullptr, &w, &h);
+      EXPECT_EQ(w, 590 * scale);
+      EXPECT_EQ(h, 384 * scale);
+    }
+    SDL_DestroyRenderer(cr);
+    SDL_FreeSurface(canvas);
+  }
+}
+
+// Past its budget the cache lets go of the pictures undrawn longest, never of one
+// drawn in the frame at hand: at 2560 x 1440 a level's backdrop and the title's
+// two pictures do not stay together.
+TEST_F(TiledFill, KeptPicturesStayInBoundsButThoseOfTheFrameAtHand) {
+  SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(canvas);
+  ASSERT_NE(r, nullptr) << SDL_GetError();
+  {
+    TextureCache textures(r, HS_ASSET_DIR, console);
+    textures.setPixelsPerUnit(4.5);
+    const std::string title = "images/title1.png", mountains = "images/mountains1.png", rockies = "images/rockies1.png";
+    textures.get(title);
+    textures.get(mountains);
+    textures.get(rockies);  // the same frame: all three stay, over the budget
+    EXPECT_FALSE(textures.waiting(title));
+    EXPECT_FALSE(textures.waiting(mountains));
+    textures.nextFrame();
+    textures.get(rockies);
+    textures.get("images/cavebackground1.png");
+    EXPECT_TRUE(textures.waiting(title)) << "the title's picture outlived its frame";
+    EXPECT_TRUE(textures.waiting(mountains)) << "the title's backdrop outlived its frame";
+    EXPECT_FALSE(textures.waiting(rockies)) << "a picture of the frame at hand was let go";
+    textures.nextFrame();
+    EXPECT_NE(textures.get(title).texture, nullptr) << "a picture let go is not made again";
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(canvas);
+  EXPECT_TRUE(console.lines.empty()) << console.lines.front();
+}
+
 }  // namespace
 }  // namespace hs
