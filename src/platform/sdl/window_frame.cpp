@@ -54,10 +54,6 @@ bool shownInTree(const Scene& scene, NodeId id) {
   return true;
 }
 
-// In the spare sides, and along the backdrops' own edges: where the two meet at a
-// fractional pixel the software renderer leaves a column between them. Each copy
-// starts where its backdrop ends, so one lies beneath that column; elsewhere the
-// backdrops drawn after cover the copies, and the screen looks as it always did.
 // SDL's software renderer cuts a copy's place and size to whole pixels, so a
 // picture one width to the side, placed as drawn, can land a pixel short of its
 // backdrop's edge. One as many pixels as its texture is put where the backdrop
@@ -83,6 +79,10 @@ bool copyBeside(SDL_Renderer* r, TextureCache& textures, const Node& n, int towa
   return true;
 }
 
+// In the spare sides, and along the backdrops' own edges: where the two meet at a
+// fractional pixel the software renderer leaves a column between them. Each copy
+// starts where its backdrop ends, so one lies beneath that column; elsewhere the
+// backdrops drawn after cover the copies, and the screen looks as it always did.
 void drawBackdropCopies(SDL_Renderer* r, TextureCache& textures, const Scene& scene,
                         const std::vector<NodeId>& backdrops, const View& view, const SDL_Rect& shown, double px) {
   SDL_RendererInfo info;
