@@ -492,7 +492,8 @@ TEST_F(TiledFill, FadedPicturesInASoftwareWindowLookAsTheRenderersFade) {
   const struct {
     const char* image;
     double x, alpha, xScale;
-  } sprites[] = {{"images/6RaptorL1.png", 100, 0.3, 1}, {"images/brontoL1.png", 250, 0.75, -1},
+  } sprites[] = {{"images/6RaptorL1.png", 100, 0.3, 1},
+                 {"images/brontoL1.png", 250, 0.75, -1},
                  {"images/mountains1.png", 400, 0.5, 1}};
   for (const auto& sp : sprites) {
     NodeId id = s.newImage(sp.image, 70, 51);
@@ -538,7 +539,8 @@ TEST_F(TiledFill, PicturesAboveTheFilesDensityLookAsTheRendererStretchedThem) {
     SDL_FreeSurface(out);
     // A sprite drawn at another size than its file's is resampled twice now, once
     // before: a few of its edge pixels round apart.
-    EXPECT_LE(beyondReach(made, stretched, 8), made.w * made.h / 10000) << "pixels unlike the file stretched by the renderer";
+    EXPECT_LE(beyondReach(made, stretched, 8), made.w * made.h / 10000)
+        << "pixels unlike the file stretched by the renderer";
 
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* cr = SDL_CreateSoftwareRenderer(canvas);

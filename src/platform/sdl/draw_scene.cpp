@@ -103,7 +103,9 @@ void drawByTiles(SDL_Renderer* r, SDL_Texture* tex, const TextureCache::Picture&
   auto fy = [&](int texel) { return static_cast<float>(std::min(texel, th)) / th; };
   for (const bool opaquePass : {true, false}) {
     if (opaquePass && alpha != 255) continue;
-    auto wanted = [&](Tile k) { return opaquePass ? k == Tile::Opaque : k != Tile::Clear && (alpha != 255 || k == Tile::Blended); };
+    auto wanted = [&](Tile k) {
+      return opaquePass ? k == Tile::Opaque : k != Tile::Clear && (alpha != 255 || k == Tile::Blended);
+    };
     verts.clear();
     idx.clear();
     for (int j = 0; j < down; ++j) {

@@ -159,8 +159,9 @@ int enlargedSide(int n, double scale) { return static_cast<int>(std::floor(n * s
 // the picture is the one a frame stretched before. Into `dst`, or a new surface.
 SDL_Surface* enlarged(SDL_Surface* s, double scale, SDL_Surface* dst = nullptr) {
   const bool made = !dst;
-  if (made) dst = SDL_CreateRGBSurfaceWithFormat(0, enlargedSide(s->w, scale), enlargedSide(s->h, scale), 32,
-                                                 s->format->format);
+  if (made)
+    dst =
+        SDL_CreateRGBSurfaceWithFormat(0, enlargedSide(s->w, scale), enlargedSide(s->h, scale), 32, s->format->format);
   if (dst && SDL_SoftStretchLinear(s, nullptr, dst, nullptr) != 0 && made) {
     SDL_FreeSurface(dst);
     dst = nullptr;
@@ -395,15 +396,16 @@ void TextureCache::makeRoom(std::size_t bytes) {
   while (kept_ + bytes > kKeptBytes) {
     auto oldest = textures_.end();
     for (auto it = textures_.begin(); it != textures_.end(); ++it)
-      if (it->second.texture && it->second.used < frame_ && (oldest == textures_.end() || it->second.used < oldest->second.used))
+      if (it->second.texture && it->second.used < frame_ &&
+          (oldest == textures_.end() || it->second.used < oldest->second.used))
         oldest = it;
     auto oldestFlip = flipped_.end();
     for (auto it = flipped_.begin(); it != flipped_.end(); ++it)
       if (it->second.texture && it->second.used < frame_ &&
           (oldestFlip == flipped_.end() || it->second.used < oldestFlip->second.used))
         oldestFlip = it;
-    const bool flip = oldestFlip != flipped_.end() &&
-                      (oldest == textures_.end() || oldestFlip->second.used < oldest->second.used);
+    const bool flip =
+        oldestFlip != flipped_.end() && (oldest == textures_.end() || oldestFlip->second.used < oldest->second.used);
     if (!flip && oldest == textures_.end()) return;
     Picture& pic = flip ? oldestFlip->second : oldest->second;
     SDL_DestroyTexture(pic.texture);
