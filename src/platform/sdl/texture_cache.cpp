@@ -162,8 +162,8 @@ SDL_Surface* enlarged(SDL_Surface* s, double scale, SDL_Surface* dst = nullptr) 
   if (made)
     dst =
         SDL_CreateRGBSurfaceWithFormat(0, enlargedSide(s->w, scale), enlargedSide(s->h, scale), 32, s->format->format);
-  if (dst && SDL_SoftStretchLinear(s, nullptr, dst, nullptr) != 0 && made) {
-    SDL_FreeSurface(dst);
+  if (dst && SDL_SoftStretchLinear(s, nullptr, dst, nullptr) != 0) {
+    if (made) SDL_FreeSurface(dst);
     dst = nullptr;
   }
   return dst;
@@ -318,12 +318,16 @@ const TextureCache::Picture& TextureCache::keep(const std::string& path, Decoded
       int pitch = 0;
       if (pic.texture && SDL_LockTexture(pic.texture, nullptr, &pixels, &pitch) == 0) {
         SDL_Surface* into = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, d.surface->format->format);
-        if (!into || !enlarged(d.surface, d.enlarge, into)) {
+        const bool done = into && enlarged(d.surface, d.enlarge, into);
+        SDL_FreeSurface(into);
+        SDL_UnlockTexture(pic.texture);
+        if (!done) {
           SDL_DestroyTexture(pic.texture);
           pic.texture = nullptr;
         }
-        if (pic.texture) SDL_UnlockTexture(pic.texture);
-        SDL_FreeSurface(into);
+      } else if (pic.texture) {
+        SDL_DestroyTexture(pic.texture);  // made again below, from a surface
+        pic.texture = nullptr;
       }
       if (pic.texture) {
         SDL_FreeSurface(d.surface);
