@@ -251,6 +251,76 @@ void drawNode(SDL_Renderer* r, TextureCache& textures, const Node& n, const View
   SDL_RenderCopyExF(r, tex, nullptr, &dst, n.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
+namespace {
+
+bool plain(const Node& n) { return n.rotation == 0 && n.xScale > 0 && n.yScale > 0 && !tiled(n) && alphaOf(n) == 255; }
+
+// An opaque picture beneath a later one with opaque squares (the title's backdrop
+// beneath its picture), on a GPU renderer: drawn but where those squares will
+// cover it, a third of the title's backdrop. The edges are worked out as
+// drawByTiles works out the squares', so each pixel is drawn by one or the other.
+// False: not such a pair, left to drawNode.
+bool drawAround(SDL_Renderer* r, TextureCache& textures, const Node& n, const Node& cover, const View& v, double px) {
+  if (!plain(n) || !plain(cover)) return false;
+  const TextureCache::Picture& pic = textures.get(n.image);
+  const TextureCache::Picture& top = textures.get(cover.image);
+  if (!pic.texture || !pic.opaque || !top.texture || top.tiles.empty()) return false;
+  SDL_FRect d = placedRect(pic.texture, true, n, v, px);
+  const bool exact = texelForPixel(pic.texture, d, px, true);
+  const SDL_FRect c = placedRect(top.texture, false, cover, v, px);
+  int tw = 0, th = 0;
+  SDL_QueryTexture(top.texture, nullptr, nullptr, &tw, &th);
+  using Tile = TextureCache::Picture::Tile;
+  constexpr int t = TextureCache::Picture::kTile;
+  const int across = top.tilesAcross, down = static_cast<int>(top.tiles.size()) / across;
+  auto fx = [&](int texel) { return static_cast<float>(std::min(texel, tw)) / tw; };
+  auto fy = [&](int texel) { return static_cast<float>(std::min(texel, th)) / th; };
+  static thread_local std::vector<SDL_Vertex> verts;
+  static thread_local std::vector<int> idx;
+  verts.clear();
+  idx.clear();
+  const SDL_Color white{255, 255, 255, 255};
+  auto quad = [&](float x0, float y0, float x1, float y1) {
+    x0 = std::max(x0, d.x), y0 = std::max(y0, d.y), x1 = std::min(x1, d.x + d.w), y1 = std::min(y1, d.y + d.h);
+    if (!(x0 < x1) || !(y0 < y1)) return;
+    const float u0 = (x0 - d.x) / d.w, u1 = (x1 - d.x) / d.w, v0 = (y0 - d.y) / d.h, v1 = (y1 - d.y) / d.h;
+    const int base = static_cast<int>(verts.size());
+    verts.push_back({{x0, y0}, white, {u0, v0}});
+    verts.push_back({{x1, y0}, white, {u1, v0}});
+    verts.push_back({{x1, y1}, white, {u1, v1}});
+    verts.push_back({{x0, y1}, white, {u0, v1}});
+    for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
+  };
+  const float left = c.x + c.w * fx(0), right = c.x + c.w * fx(across * t);
+  const float high = c.y + c.h * fy(0), low = c.y + c.h * fy(down * t);
+  quad(d.x, d.y, d.x + d.w, high);
+  quad(d.x, low, d.x + d.w, d.y + d.h);
+  for (int j = 0; j < down; ++j) {
+    const float y0 = c.y + c.h * fy(j * t), y1 = c.y + c.h * fy((j + 1) * t);
+    quad(d.x, y0, left, y1);
+    quad(right, y0, d.x + d.w, y1);
+    for (int i = 0; i < across;) {
+      if (top.tiles[static_cast<std::size_t>(j) * across + i] == Tile::Opaque) {
+        ++i;
+        continue;
+      }
+      int end = i;
+      while (end < across && top.tiles[static_cast<std::size_t>(j) * across + end] != Tile::Opaque) ++end;
+      quad(c.x + c.w * fx(i * t), y0, c.x + c.w * fx(end * t), y1);
+      i = end;
+    }
+  }
+  SDL_SetTextureAlphaMod(pic.texture, 255);
+  SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(pic.texture, exact ? SDL_ScaleModeNearest : pic.scaleMode);
+  if (!verts.empty())
+    SDL_RenderGeometry(r, pic.texture, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+  return true;
+}
+
+}  // namespace
+
 bool sceneHidesView(TextureCache& textures, const Scene& scene, const View& view) {
   static thread_local std::vector<const Node*> items;
   items.clear();
@@ -280,7 +350,19 @@ void drawScene(SDL_Renderer* r, TextureCache& textures, const Scene& scene, cons
       from = i;
       break;
     }
-  for (std::size_t i = from; i < items.size(); ++i) drawNode(r, textures, *items[i], view, px);
+  std::size_t i = from;
+  if (from < items.size() && from + 1 < items.size() && hidesView(*items[from], view, textures)) {
+    // The first picture wholly beneath a later one's opaque squares, where the
+    // renderer fills every pixel it is given: the one that hides the view.
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE))
+      for (std::size_t j = from + 1; j < items.size(); ++j)
+        if (!textures.get(items[j]->image).tiles.empty()) {
+          if (drawAround(r, textures, *items[from], *items[j], view, px)) ++i;
+          break;
+        }
+  }
+  for (; i < items.size(); ++i) drawNode(r, textures, *items[i], view, px);
 }
 
 }  // namespace hs
