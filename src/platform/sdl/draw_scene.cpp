@@ -321,37 +321,49 @@ bool drawAround(SDL_Renderer* r, TextureCache& textures, const Node& n, const No
 
 }  // namespace
 
-bool sceneHidesView(TextureCache& textures, const Scene& scene, const View& view) {
+View shownArea(const View& v, const SDL_Rect& shown) {
+  View a = v;
+  a.originX = v.originX + shown.x / v.scale, a.originY = v.originY + shown.y / v.scale;
+  a.width = shown.w / v.scale, a.height = shown.h / v.scale;
+  return a;
+}
+
+bool sceneHidesView(TextureCache& textures, const Scene& scene, const View& area) {
   static thread_local std::vector<const Node*> items;
   items.clear();
-  collect(scene, scene[scene.stage()], view, items);
+  collect(scene, scene[scene.stage()], area, items);
   for (std::size_t i = items.size(); i-- > 0;)
-    if (hidesView(*items[i], view, textures)) return true;
+    if (hidesView(*items[i], area, textures)) return true;
   return false;
 }
 
 void drawScene(SDL_Renderer* r, TextureCache& textures, const Scene& scene, const View& view) {
   const double px = pixelsPerPoint(r);
   textures.setPixelsPerUnit(view.scale * px);
+  // What is culled and what hides the rest is judged on what the clip lets show:
+  // a menu in a 21:9 window drew the backdrops its own covers, out in the bars.
+  SDL_Rect clip;
+  SDL_RenderGetClipRect(r, &clip);
+  const View area = SDL_RenderIsClipEnabled(r) ? shownArea(view, clip) : view;
   static thread_local std::vector<const Node*> items;
   items.clear();
-  collect(scene, scene[scene.stage()], view, items);
+  collect(scene, scene[scene.stage()], area, items);
   // What this frame shows, from the last picture that may hide the rest.
   static thread_local std::vector<std::string> wanted;
   wanted.clear();
   for (std::size_t i = items.size(); i-- > 0;) {
     wanted.push_back(items[i]->image);
-    if (coversView(*items[i], view)) break;
+    if (coversView(*items[i], area)) break;
   }
   textures.prefetch(wanted);
   std::size_t from = 0;
   for (std::size_t i = items.size(); i-- > 0;)
-    if (hidesView(*items[i], view, textures)) {
+    if (hidesView(*items[i], area, textures)) {
       from = i;
       break;
     }
   std::size_t i = from;
-  if (from < items.size() && from + 1 < items.size() && hidesView(*items[from], view, textures)) {
+  if (from < items.size() && from + 1 < items.size() && hidesView(*items[from], area, textures)) {
     // The first picture wholly beneath a later one's opaque squares, where the
     // renderer fills every pixel it is given: the one that hides the view.
     SDL_RendererInfo info;

@@ -18,9 +18,13 @@ struct View {
 
 void drawScene(SDL_Renderer* r, TextureCache& textures, const Scene& scene, const View& view);
 
-/// Whether an opaque picture of the scene covers the whole view, so that nothing
-/// drawn beneath it shows.
-bool sceneHidesView(TextureCache& textures, const Scene& scene, const View& view);
+/// The part of `v` that the pixels `shown` cover, as a view (for what is culled
+/// and what hides the rest; not for drawing through: its origin moves).
+View shownArea(const View& v, const SDL_Rect& shown);
+
+/// Whether an opaque picture of the scene covers the whole area, so that nothing
+/// drawn beneath it shows there. drawScene judges by the renderer's clip rectangle.
+bool sceneHidesView(TextureCache& textures, const Scene& scene, const View& area);
 
 /// One leaf, as drawScene draws it; `px` is the renderer's own scale (pixelsPerPoint).
 void drawNode(SDL_Renderer* r, TextureCache& textures, const Node& n, const View& v, double px);

@@ -143,7 +143,7 @@ void drawWindow(SDL_Renderer* r, TextureCache& textures, const Scene& scene, boo
   textures.setPixelsPerUnit(view.scale * px);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   // Clearing a window the scene then covers was 7% of a software frame.
-  const bool hidden = sceneHidesView(textures, scene, view);
+  const bool hidden = sceneHidesView(textures, scene, shownArea(view, shown));
   if (hidden) {
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
