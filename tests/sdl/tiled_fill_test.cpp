@@ -420,6 +420,28 @@ TEST_F(TiledFill, PicturesForASoftwareWindowAreKeptInItsLayout) {
   EXPECT_EQ(differing, 0) << "the backdrop drawn in the window differs from the picture";
 }
 
+// Pixels of `a` lying outside what their neighbours within one pixel span in `b`,
+// by more than `tolerance`.
+int beyondReach(const Picture& a, const Picture& b, int tolerance) {
+  int differing = 0;
+  for (int y = 0; y < a.h; ++y)
+    for (int x = 0; x < a.w; ++x)
+      for (int c = 0; c < 3; ++c) {
+        int lo = 255, hi = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int v = b.at(std::clamp(x + dx, 0, a.w - 1), std::clamp(y + dy, 0, a.h - 1))[c];
+            lo = std::min(lo, v), hi = std::max(hi, v);
+          }
+        const int v = a.at(x, y)[c];
+        if (v < lo - tolerance || v > hi + tolerance) {
+          ++differing;
+          break;
+        }
+      }
+  return differing;
+}
+
 // Flipped pictures in a software window are kept flipped and copied plainly; they
 // must look as the renderer's own flip draws them (the screenshot canvas keeps it).
 // Flipped both ways the renderer's own lands a pixel off an exact half turn, which
@@ -441,45 +463,7 @@ TEST_F(TiledFill, FlippedPicturesInASoftwareWindowLookAsTheRenderersFlip) {
   Picture inWindow = renderInWindow(s, 2), onCanvas = render(s, 2, 0, 0);
   // A scaled picture may be sampled a pixel apart either way: each pixel must lie
   // within what its neighbours on the canvas span.
-  int differing = 0;
-  for (int y = 0; y < inWindow.h; ++y)
-    for (int x = 0; x < inWindow.w; ++x)
-      for (int c = 0; c < 3; ++c) {
-        int lo = 255, hi = 0;
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) {
-            const int v = onCanvas.at(std::clamp(x + dx, 0, inWindow.w - 1), std::clamp(y + dy, 0, inWindow.h - 1))[c];
-            lo = std::min(lo, v), hi = std::max(hi, v);
-          }
-        const int v = inWindow.at(x, y)[c];
-        if (v < lo - 2 || v > hi + 2) {
-          ++differing;
-          break;
-        }
-      }
-  EXPECT_EQ(differing, 0) << "pixels unlike the renderer's own flip";
-}
-
-// Pixels of `a` lying outside what their neighbours within one pixel span in `b`,
-// by more than `tolerance`.
-int beyondReach(const Picture& a, const Picture& b, int tolerance) {
-  int differing = 0;
-  for (int y = 0; y < a.h; ++y)
-    for (int x = 0; x < a.w; ++x)
-      for (int c = 0; c < 3; ++c) {
-        int lo = 255, hi = 0;
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) {
-            const int v = b.at(std::clamp(x + dx, 0, a.w - 1), std::clamp(y + dy, 0, a.h - 1))[c];
-            lo = std::min(lo, v), hi = std::max(hi, v);
-          }
-        const int v = a.at(x, y)[c];
-        if (v < lo - tolerance || v > hi + tolerance) {
-          ++differing;
-          break;
-        }
-      }
-  return differing;
+  EXPECT_EQ(beyondReach(inWindow, onCanvas, 2), 0) << "pixels unlike the renderer's own flip";
 }
 
 // Faded pictures in a software window are kept with their alpha in their pixels

@@ -23,6 +23,18 @@ void drawPlaceholder(SDL_Renderer* r, const SDL_FRect& dst, Uint8 alpha) {
   SDL_RenderDrawRectF(r, &dst);
 }
 
+// A quad of two triangles, its corners (x0, y0) and (x1, y1) showing the texture
+// from (u0, v0) to (u1, v1).
+void pushQuad(std::vector<SDL_Vertex>& verts, std::vector<int>& idx, SDL_Color c, float x0, float y0, float x1,
+              float y1, float u0, float v0, float u1, float v1) {
+  const int base = static_cast<int>(verts.size());
+  verts.push_back({{x0, y0}, c, {u0, v0}});
+  verts.push_back({{x1, y0}, c, {u1, v0}});
+  verts.push_back({{x1, y1}, c, {u1, v1}});
+  verts.push_back({{x0, y1}, c, {u0, v1}});
+  for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
+}
+
 // One mesh of tile quads, partial tiles at the edges, clipped to the view: the
 // renderer rejects texture coordinates outside 0..1, so no quad spans two copies.
 // Each copy is the size the texture scale gives (16 units); the last copy along
@@ -75,12 +87,7 @@ void drawTiled(SDL_Renderer* r, SDL_Texture* tex, bool openTop, const Node& n, c
       float vv0 = v0, vv1 = v1;
       if (flipX) u0 = 1 - u0, u1 = 1 - u1;
       if (flipY) vv0 = 1 - vv0, vv1 = 1 - vv1;
-      const int base = static_cast<int>(verts.size());
-      verts.push_back({{sx0, sy0}, c, {u0, vv0}});
-      verts.push_back({{sx1, sy0}, c, {u1, vv0}});
-      verts.push_back({{sx1, sy1}, c, {u1, vv1}});
-      verts.push_back({{sx0, sy1}, c, {u0, vv1}});
-      for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
+      pushQuad(verts, idx, c, sx0, sy0, sx1, sy1, u0, vv0, u1, vv1);
     }
   }
   SDL_RenderGeometry(r, tex, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
@@ -120,12 +127,7 @@ void drawByTiles(SDL_Renderer* r, SDL_Texture* tex, const TextureCache::Picture&
         while (end < across && wanted(pic.tiles[static_cast<std::size_t>(j) * across + end])) ++end;
         const float u0 = fx(i * t), u1 = fx(end * t);
         const float x0 = dst.x + dst.w * u0, x1 = dst.x + dst.w * u1;
-        const int base = static_cast<int>(verts.size());
-        verts.push_back({{x0, y0}, c, {u0, v0}});
-        verts.push_back({{x1, y0}, c, {u1, v0}});
-        verts.push_back({{x1, y1}, c, {u1, v1}});
-        verts.push_back({{x0, y1}, c, {u0, v1}});
-        for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
+        pushQuad(verts, idx, c, x0, y0, x1, y1, u0, v0, u1, v1);
         i = end;
       }
     }
@@ -284,12 +286,7 @@ bool drawAround(SDL_Renderer* r, TextureCache& textures, const Node& n, const No
     x0 = std::max(x0, d.x), y0 = std::max(y0, d.y), x1 = std::min(x1, d.x + d.w), y1 = std::min(y1, d.y + d.h);
     if (!(x0 < x1) || !(y0 < y1)) return;
     const float u0 = (x0 - d.x) / d.w, u1 = (x1 - d.x) / d.w, v0 = (y0 - d.y) / d.h, v1 = (y1 - d.y) / d.h;
-    const int base = static_cast<int>(verts.size());
-    verts.push_back({{x0, y0}, white, {u0, v0}});
-    verts.push_back({{x1, y0}, white, {u1, v0}});
-    verts.push_back({{x1, y1}, white, {u1, v1}});
-    verts.push_back({{x0, y1}, white, {u0, v1}});
-    for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
+    pushQuad(verts, idx, white, x0, y0, x1, y1, u0, v0, u1, v1);
   };
   const float left = c.x + c.w * fx(0), right = c.x + c.w * fx(across * t);
   const float high = c.y + c.h * fy(0), low = c.y + c.h * fy(down * t);
