@@ -40,6 +40,7 @@ class MixerAudio : public Audio {
   StreamId nextStream_ = 0;
   std::map<std::string, bool> reported_;
   std::map<StreamId, std::string> arriving_;  // opened before their file was here
+  std::map<SoundId, std::string> lateSounds_;  // loaded before their file was here
   StreamId waitingToPlay_ = -1;
   int waitingLoops_ = 0;
 };

@@ -12,6 +12,7 @@
 
 #include "platform/sdl/window_manager.h"
 #include "platform/settings.h"
+#include "platform/sdl/web_page.h"
 
 namespace hs {
 namespace {
@@ -421,16 +422,31 @@ bool SdlApp::pass() {
   if (quit_) return stopped();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 now = SDL_GetPerformanceCounter();
-  owed_ += (now - last_) / freq;
+  const double elapsed = (now - last_) / freq;
+  owed_ += elapsed;
   last_ = now;
   owed_ = std::min(owed_, kMaxCatchUp * kTickSeconds);
+  // A tick falls due on the display frame nearest its time: with a frame's jitter
+  // either way, 60 Hz frames would otherwise give 17 / 50 ms pairs instead of 33.
+  // The ticks still keep to 30 a second, the early ones paid back by the later.
+  double early = 0;
+#ifdef __EMSCRIPTEN__
+  frame_ += (std::clamp(elapsed, 1.0 / 240, kTickSeconds) - frame_) / 8;
+  early = frame_ / 2;
+  if (levelMustWait()) {
+    // The level's pictures are not in: it starts when they are, from its first tick.
+    events_.clear();
+    owed_ = kTickSeconds;
+    return false;
+  }
+#endif
   bool drew = false;
-  while (owed_ >= kTickSeconds && !quit_) {
+  while (owed_ >= kTickSeconds - early && !quit_) {
     owed_ -= kTickSeconds;
     loop.frame(events_);
     events_.clear();
     ++ticks_;
-    if (owed_ < kTickSeconds) {
+    if (owed_ < kTickSeconds - early) {
       // Draw what the frame set up, before the physics step moves it on.
       drawWindow(renderer_, *textures_, *scene_, !loop.spareSides || loop.spareSides(), loop.backdrops);
       Highlight focus;
