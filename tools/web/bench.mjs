@@ -19,11 +19,19 @@ const server = await serve(SITE);
 const browser = await chromium.launch({ executablePath: findChromium(), args: CHROMIUM_ARGS });
 const phone = { viewport: PHONE, hasTouch: true, isMobile: true, deviceScaleFactor: 1 };
 
-// Every frame the game draws (a WebGL draw call, first of its task) and every long
-// task, from the page's first moment.
+// Every display frame the game draws in (a WebGL draw call during the frame's
+// animation-frame callbacks) and every long task, from the page's first moment.
 function watchFrames() {
   window.__drawn = [];
   window.__long = [];
+  let frameTime = 0;
+  const raf = window.requestAnimationFrame;
+  window.requestAnimationFrame = function (fn) {
+    return raf.call(window, (t) => {
+      frameTime = t;
+      fn(t);
+    });
+  };
   const get = HTMLCanvasElement.prototype.getContext;
   HTMLCanvasElement.prototype.getContext = function (type, attrs) {
     const ctx = get.call(this, type, attrs);
@@ -31,10 +39,10 @@ function watchFrames() {
       ctx.__watched = true;
       for (const f of ['drawArrays', 'drawElements']) {
         const draw = ctx[f];
+        // The display frame a picture is drawn in: its animation-frame time, once.
         ctx[f] = function () {
-          const t = performance.now();
           const d = window.__drawn;
-          if (!d.length || t - d[d.length - 1] > 4) d.push(t);
+          if (d[d.length - 1] !== frameTime) d.push(frameTime);
           return draw.apply(this, arguments);
         };
       }
@@ -146,8 +154,10 @@ async function weakPhone(rate) {
 
 const result = { site: SITE, date: new Date().toISOString(), load: [], weak: [] };
 try {
-  for (const link of [LINKS.slow, LINKS.good]) result.load.push(await firstVisit(link));
-  for (const rate of [4, 6]) result.weak.push(await weakPhone(rate));
+  // HS_BENCH=load or weak runs only that half.
+  const only = process.env.HS_BENCH;
+  if (only !== 'weak') for (const link of [LINKS.slow, LINKS.good]) result.load.push(await firstVisit(link));
+  if (only !== 'load') for (const rate of [4, 6]) result.weak.push(await weakPhone(rate));
 } finally {
   await browser.close();
   await server.close();

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -10,9 +11,9 @@
 #include <emscripten.h>
 #endif
 
+#include "platform/sdl/web_page.h"
 #include "platform/sdl/window_manager.h"
 #include "platform/settings.h"
-#include "platform/sdl/web_page.h"
 
 namespace hs {
 namespace {
@@ -423,16 +424,22 @@ bool SdlApp::pass() {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 now = SDL_GetPerformanceCounter();
   const double elapsed = (now - last_) / freq;
-  owed_ += elapsed;
   last_ = now;
-  owed_ = std::min(owed_, kMaxCatchUp * kTickSeconds);
-  // A tick falls due on the display frame nearest its time: with a frame's jitter
-  // either way, 60 Hz frames would otherwise give 17 / 50 ms pairs instead of 33.
-  // The ticks still keep to 30 a second, the early ones paid back by the later.
   double early = 0;
 #ifdef __EMSCRIPTEN__
-  frame_ += (std::clamp(elapsed, 1.0 / 240, kTickSeconds) - frame_) / 8;
+  // The browser calls once a display frame, late by however busy its thread was.
+  // Counted in whole frames of the display's period (learnt from the gaps of one
+  // frame), that lateness never moves a tick to a neighbouring frame, and a tick
+  // falls due on the frame nearest its time: 60 Hz frames give 33 ms between
+  // ticks, not 17 / 50 ms pairs, and still 30 ticks a second.
+  if (elapsed < frame_ * 1.5) frame_ += (std::clamp(elapsed, 1.0 / 240, 1.0 / 20) - frame_) / 16;
+  owed_ += std::max(1.0, std::round(elapsed / frame_)) * frame_;
   early = frame_ / 2;
+#else
+  owed_ += elapsed;
+#endif
+  owed_ = std::min(owed_, kMaxCatchUp * kTickSeconds);
+#ifdef __EMSCRIPTEN__
   if (levelMustWait()) {
     // The level's pictures are not in: it starts when they are, from its first tick.
     events_.clear();
