@@ -119,6 +119,7 @@ Module['hsPixelRatio'] = function () {
 
   function next() {
     retry = null;
+    if (hsPage.stopped()) return;
     var now = Date.now();
     var i = 0;
     while (i < queue.length && (notBefore[queue[i]] || 0) > now) i++;
@@ -137,8 +138,9 @@ Module['hsPixelRatio'] = function () {
       hsPage.progress();
       next();
     }, function (e) {
+      // It keeps its place: first again once its wait is over.
       failed(byName[loading], e);
-      queue.push(loading);
+      queue.unshift(loading);
       loading = null;
       hsPage.progress();
       next();
@@ -273,7 +275,7 @@ Module['preRun'].push(function () {
           keys.result.forEach(function (k) { if (!(k in local)) files.delete(k); });
         };
         tx.oncomplete = function () { done(); };
-        tx.onabort = function () { fail(tx.error || new Error('the write was aborted')); };
+        tx.onabort = function () { fail(tx.error || { name: 'AbortError' }); };
       });
     });
   }
@@ -283,6 +285,8 @@ Module['preRun'].push(function () {
     again = false;
     store().then(function () {
       writing = false;
+      clearTimeout(later);
+      later = null;
       hsPage.notice('save', null);
       console.log('hammerstone: progress stored');
       if (again) write();
@@ -291,10 +295,18 @@ Module['preRun'].push(function () {
       var why = (error && (error.name || error.message)) || String(error);
       console.warn('hammerstone: progress could not be stored (' + why + ')');
       hsPage.notice('save', 'Your progress could not be stored (' + why + '). It is kept while this page ' +
-                    'is open and stored at the next save.');
-      if (again) write();
+                    'is open, and stored as soon as the browser takes it.');
+      // Tried again at the next save, when the page is put away, and meanwhile
+      // every few seconds: a small write, and storage may come back at any time.
+      if (again) return write();
+      clearTimeout(later);
+      later = setTimeout(Module['hsPersist'], 5000);
     });
   }
+  var later = null;
+  document.addEventListener('visibilitychange', function () {
+    if (document.hidden && later !== null) Module['hsPersist']();
+  });
   Module['hsPersist'] = function () {
     if (writing) again = true;
     else write();

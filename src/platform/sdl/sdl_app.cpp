@@ -453,7 +453,11 @@ bool SdlApp::pass() {
     loop.frame(events_);
     events_.clear();
     ++ticks_;
-    if (owed_ < kTickSeconds - early) {
+    // A level tapped before its pictures loads in this tick, as always; it is first
+    // drawn, and its next tick run, once they are in.
+    const bool wait = levelMustWait();
+    if (wait) owed_ = 0;
+    if (!wait && owed_ < kTickSeconds - early) {
       // Draw what the frame set up, before the physics step moves it on.
       drawWindow(renderer_, *textures_, *scene_, !loop.spareSides || loop.spareSides(), loop.backdrops);
       Highlight focus;
