@@ -526,8 +526,9 @@ step(BROKEN, async () => {
 step(CONNECTION, async () => {
   const c = await closedContext({ ...phone });
   expectFaults = true;
-  // A link slow enough that the packages after core are still to come at the title.
-  const g = await openGame(c, '', async (page) => throttle(await c.newCDPSession(page), LINKS.slow));
+  // The pictures after core still to come at the title, and then no connection.
+  server.faults.set(/\/world1\.\w+\.data$/, { kind: 'late', times: 1 });
+  const g = await openGame(c, '');
   await g.said(`hammerstone: screen ${TITLE} `, 30000);
   await c.setOffline(true);
   await g.said(/could not be fetched \(the browser is offline\)/, 20000);
@@ -554,7 +555,10 @@ step(CONNECTION, async () => {
   });
   await g.page.waitForFunction(() => window.loudest > 0.01, null, { timeout: 5000, polling: 100 }).catch(() => {
     throw new Error('the music of level 1 did not play once the connection was back');
-  }).finally(() => { expectFaults = false; });
+  }).finally(() => {
+    expectFaults = false;
+    server.faults.clear();
+  });
   await c.close();
 });
 

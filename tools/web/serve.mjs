@@ -24,7 +24,7 @@ const TYPES = {
  * Serves `root`; resolves to { url, close(), sent, faults } where sent counts bytes per
  * path, and faults (a Map from a path's pattern to { kind, times }) makes the next
  * `times` requests of a matching path fail: kind '404', or 'cut' (half the body, then
- * the connection closes).
+ * the connection closes), or come 'late' (after 3 s).
  */
 export function serve(root, port = 0) {
   root = resolve(root);
@@ -62,6 +62,10 @@ export function serve(root, port = 0) {
     sent.set(path, (sent.get(path) || 0) + st.size);
     res.writeHead(200, headers);
     if (req.method === 'HEAD') return void res.end();
+    if (fault === 'late') {
+      setTimeout(() => createReadStream(file).pipe(res), 3000);
+      return;
+    }
     if (fault === 'cut') {
       createReadStream(file, { start: 0, end: Math.max(0, Math.floor(st.size / 2) - 1) })
         .on('end', () => res.destroy()).pipe(res, { end: false });

@@ -34,7 +34,8 @@ export const LINKS = {
   slow: { name: '1.6 Mbit/s, 150 ms', down: 1.6e6, up: 750e3, latency: 150 },
   good: { name: '10 Mbit/s, 40 ms', down: 10e6, up: 5e6, latency: 40 },
 };
-export function throttle(cdp, link) {
+export async function throttle(cdp, link) {
+  await cdp.send('Network.enable');
   return cdp.send('Network.emulateNetworkConditions', {
     offline: false, latency: link.latency, downloadThroughput: link.down / 8, uploadThroughput: link.up / 8,
   });
