@@ -48,7 +48,7 @@ build_asan() { build_preset asan; }
 
 # The browser build needs Debian's emscripten and the source packages of the SDL
 # libraries, which come through a deb-src entry like the machine's own deb ones.
-WEB_PACKAGES=(emscripten nodejs dpkg-dev gzip chromium)
+WEB_PACKAGES=(emscripten nodejs dpkg-dev gzip chromium pngquant)
 install_web() {
   local desktop=("${PACKAGES[@]}")
   PACKAGES=("${WEB_PACKAGES[@]}")

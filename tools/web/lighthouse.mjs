@@ -2,7 +2,7 @@
 // in its default mobile mode (a mid-range phone, simulated 4x CPU and slow 4G):
 //   (cd tools/web/lighthouse && npm ci) && node tools/web/lighthouse.mjs [SITE_DIR] [OUT_DIR]
 // Writes OUT_DIR/lighthouse.json (default build-web/lighthouse) and prints the scores.
-import { execFileSync } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -20,10 +20,13 @@ if (process.getuid?.() === 0) flags.push('--no-sandbox');  // Chromium will not 
 
 const server = await serve(SITE);
 try {
-  execFileSync(process.execPath, [join(HERE, 'lighthouse', 'node_modules', 'lighthouse', 'cli', 'index.js'), server.url,
-    '--only-categories=performance,accessibility,best-practices', '--output=json', `--output-path=${report}`,
-    `--chrome-flags=${flags.join(' ')}`, '--quiet'], { env: { ...process.env, CHROME_PATH: findChromium() },
-    stdio: 'inherit' });
+  // Not a sync call: this process serves the pages meanwhile.
+  const lh = spawn(process.execPath, [join(HERE, 'lighthouse', 'node_modules', 'lighthouse', 'cli', 'index.js'),
+    server.url, '--only-categories=performance,accessibility,best-practices', '--output=json',
+    `--output-path=${report}`, `--chrome-flags=${flags.join(' ')}`, ...(process.env.HS_LH_VERBOSE ? [] : ['--quiet'])],
+    { env: { ...process.env, CHROME_PATH: findChromium() }, stdio: 'inherit' });
+  const code = await new Promise((done) => lh.on('exit', done));
+  if (code !== 0) throw new Error(`lighthouse exited with ${code}`);
 } finally {
   await server.close();
 }

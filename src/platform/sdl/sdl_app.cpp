@@ -517,6 +517,11 @@ std::string userDataDir(std::string* why) {
     if (why) *why = reason;
     return std::string();
   };
+#ifdef __EMSCRIPTEN__
+  // Under Node that would be a folder on the real disk that the browser build
+  // never has; the page gives --save-dir. Without one the progress stays in memory.
+  return none("this build saves only where --save-dir says");
+#endif
   // SDL takes an empty or relative XDG_DATA_HOME, or a relative HOME, as it stands
   // (an empty one puts the saves under /, a relative one under the current
   // folder); the XDG base directories say to ignore them.
