@@ -103,6 +103,7 @@ const INSTALL = 'the page is installable: a manifest, its icons, a service worke
 const OFFLINE = 'offline, a reload reaches the title, every package comes from the offline copy, levels play and save';
 const MORE_GAMES = 'more games opens a new tab';
 const UPRIGHT = 'a phone held upright is asked to turn';
+const DENSE = 'on a density-4 screen the canvas has no more pixels a unit than the pictures';
 const FULL_SCREEN = 'the full-screen button fills the screen';
 const BAD = "a bad address (?level outside 1..30, a missing replay) shows the game's own message";
 const SAVE_FAILS = 'a failed IndexedDB write is said on the page and tried again; nothing earned is lost';
@@ -362,6 +363,19 @@ step(UPRIGHT, async () => {
   await g.page.setViewportSize(PHONE);
   assert.ok(!(await g.page.isVisible('#turn')), 'a phone held sideways is asked to turn');
   await upright.close();
+});
+
+step(DENSE, async () => {
+  const dense = await closedContext({ ...phone, deviceScaleFactor: 4 });
+  const g = await openGame(dense);
+  await g.said(`hammerstone: screen ${TITLE} `);
+  await g.page.waitForTimeout(500);
+  const [w, h] = await g.page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  const unit = Math.min(PHONE.width / 480, PHONE.height / 320);  // CSS pixels a unit
+  // 3 pixels a unit at most (title1.png is 1440 pixels for 480 units); density 4 would give 4.9.
+  assert.ok(w <= Math.ceil(PHONE.width * 3 / unit) && h <= Math.ceil(PHONE.height * 3 / unit), `canvas ${w} x ${h}`);
+  assert.ok(w >= PHONE.width * 2, `canvas ${w} x ${h}: no sharper than density 1`);
+  await dense.close();
 });
 
 step(FULL_SCREEN, async () => {

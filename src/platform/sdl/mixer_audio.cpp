@@ -48,8 +48,10 @@ SoundId MixerAudio::loadSound(const std::string& path) {
     std::string file = assetsDir_ + "/" + path;
     chunk = Mix_LoadWAV(file.c_str());
     // In a browser the effects follow the title: a sound that plays once it comes.
-    if (!chunk && assetsStillArriving()) lateSounds_[static_cast<SoundId>(chunks_.size())] = file;
-    else if (!chunk) console_.print(fault("sound", file) + "; it stays silent");
+    if (!chunk && assetsStillArriving())
+      lateSounds_[static_cast<SoundId>(chunks_.size())] = file;
+    else if (!chunk)
+      console_.print(fault("sound", file) + "; it stays silent");
   }
   chunks_.push_back(chunk);
   return static_cast<SoundId>(chunks_.size() - 1);
