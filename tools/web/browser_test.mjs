@@ -582,6 +582,7 @@ test('no error reached the console, and no file was missing', () => {
 });
 
 test('stop the browser and the server', async () => {
+  if (app) await app.close().catch(() => {});  // left open when a step before its close failed
   if (browser) await browser.close();
   if (server) await server.close();
 });
