@@ -47,8 +47,9 @@ build_release() { build_preset release; }
 build_asan() { build_preset asan; }
 
 # The browser build needs Debian's emscripten and the source packages of the SDL
-# libraries, which come through a deb-src entry like the machine's own deb ones.
-WEB_PACKAGES=(emscripten nodejs dpkg-dev gzip chromium)
+# libraries, which come through a deb-src entry like the machine's own deb ones;
+# pngquant gives the page's pictures fewer colours where that does not show.
+WEB_PACKAGES=(emscripten nodejs dpkg-dev gzip chromium pngquant)
 install_web() {
   local desktop=("${PACKAGES[@]}")
   PACKAGES=("${WEB_PACKAGES[@]}")

@@ -314,6 +314,7 @@ bool buildGame(Run& r) {
   r.game = std::make_unique<HeadlessGame>(std::move(setup));
   Game& g = r.game->game;
   publishState([&g] { return stateLine(g); });
+  publishLevel([&g] { return g.gameState == 0 ? g.currentLevel : 0; });
   return true;
 }
 

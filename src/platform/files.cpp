@@ -54,6 +54,15 @@ std::string folderOf(const std::string& path) {
 
 FileRead readSmallFile(const std::string& path, std::size_t maxBytes) {
   FileRead r;
+#ifdef __EMSCRIPTEN__
+  // Under Node, emscripten's open drops O_NONBLOCK and would wait on a FIFO: ask first.
+  struct stat first {};
+  if (::stat(path.c_str(), &first) == 0 && !S_ISREG(first.st_mode)) {
+    r.status = FileRead::Status::Failed;
+    r.error = S_ISDIR(first.st_mode) ? "not a regular file: a folder" : "not a regular file";
+    return r;
+  }
+#endif
   // O_NONBLOCK: opening a FIFO must not wait for a writer.
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {

@@ -3,7 +3,8 @@
 # page and its assets in packages, ready for any static web server; and the
 # headless game for Node in BUILD_DIR/node/.
 #   tools/web/build.sh BUILD_DIR DESKTOP_BUILD_DIR
-# The desktop build provides the rendered assets and says which pictures the title needs.
+# The desktop build provides the rendered assets, and its game says which pictures
+# each screen shows.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 WEB_BUILD="$(realpath -m "${1:?usage: tools/web/build.sh BUILD_DIR DESKTOP_BUILD_DIR}")"
@@ -30,13 +31,14 @@ cmake --build "$WEB_BUILD" -j"$JOBS"
 
 SITE="$WEB_BUILD/site"
 echo "assets: packing for the page"
-"$DESKTOP/hammerstone" --headless --frames 5 --assets "$DESKTOP/assets" --save-dir "$(mktemp -d)" \
-  --dump "$WEB_BUILD/title-dump.json" >/dev/null 2>&1
-python3 "$ROOT/tools/web/package.py" "$DESKTOP/assets" "$SITE" "$WEB_BUILD/title-dump.json"
-cp "$ROOT/tools/web/index.html" "$SITE/index.html"
+python3 "$ROOT/tools/web/package.py" "$DESKTOP/assets" "$SITE" "$DESKTOP/hammerstone" "$ROOT/levels/replays" \
+  "$WEB_BUILD/packing"
 rm -rf "$SITE/replays" && mkdir -p "$SITE/replays" && cp "$ROOT"/levels/replays/*.replay "$SITE/replays/"
-# Beside each file a gzip copy, for servers that send those as they are (gzip_static).
-for f in "$SITE"/*.html "$SITE"/*.js "$SITE"/*.wasm "$SITE"/*.data; do
+rm -f "$SITE"/core.js* "$SITE"/music.js* "$SITE"/pictures.js*  # the file packager's, from older builds
+python3 "$ROOT/tools/web/site.py" "$ROOT" "$SITE"
+# Beside each file a gzip and a brotli copy, for servers that send those as they are.
+for f in "$SITE"/*.html "$SITE"/*.js "$SITE"/*.wasm "$SITE"/*.data "$SITE"/*.webmanifest; do
   gzip -9 -n -k -f "$f"
 done
-echo "site: $SITE ($(du -sh --exclude='*.gz' "$SITE" | cut -f1), serve it with any static web server)"
+node "$ROOT/tools/web/brotli.mjs" "$SITE"/*.html "$SITE"/*.js "$SITE"/*.wasm "$SITE"/*.data "$SITE"/*.webmanifest
+echo "site: $SITE ($(du -sh --exclude='*.gz' --exclude='*.br' "$SITE" | cut -f1), serve it with any static web server)"

@@ -25,8 +25,9 @@ target_link_options(hammerstone PRIVATE ${HS_WEB_LINK}
   -sEXPORTED_RUNTIME_METHODS=FS,FS_createPath,FS_createDataFile,addRunDependency,removeRunDependency,UTF8ToString
   -sMIN_WEBGL_VERSION=1
   -sGL_WORKAROUND_SAFARI_GETCONTEXT_BUG=0  # WebGL 1 only; the workaround throws where WebGL is off
-  "SHELL:--pre-js ${HS_WEB_DIR}/pre.js")
-set_property(TARGET hammerstone APPEND PROPERTY LINK_DEPENDS ${HS_WEB_DIR}/pre.js)
+  "SHELL:--pre-js ${HS_WEB_DIR}/pre.js"
+  "SHELL:--js-library ${HS_WEB_DIR}/library_page.js")
+set_property(TARGET hammerstone APPEND PROPERTY LINK_DEPENDS ${HS_WEB_DIR}/pre.js ${HS_WEB_DIR}/library_page.js)
 
 # The same game for Node, headless, with the real file system: it plays the replays.
 add_executable(hammerstone_node ${CMAKE_SOURCE_DIR}/src/main.cpp ${CMAKE_SOURCE_DIR}/src/host/host.cpp)

@@ -52,7 +52,11 @@ SoundId MixerAudio::loadSound(const std::string& path) {
   if (open_) {
     std::string file = assetsDir_ + "/" + path;
     chunk = Mix_LoadWAV(file.c_str());
-    if (!chunk) console_.print(fault("sound", file) + "; it stays silent");
+    // In a browser the effects follow the title: a sound that plays once it comes.
+    if (!chunk && assetsStillArriving())
+      lateSounds_[static_cast<SoundId>(chunks_.size())] = file;
+    else if (!chunk)
+      console_.print(fault("sound", file) + "; it stays silent");
   }
   chunks_.push_back(chunk);
   return static_cast<SoundId>(chunks_.size() - 1);
@@ -85,6 +89,15 @@ StreamId MixerAudio::openStream(const std::string& path) {
 }
 
 void MixerAudio::assetsArrived() {
+  for (auto it = lateSounds_.begin(); it != lateSounds_.end();) {
+    chunks_[it->first] = Mix_LoadWAV(it->second.c_str());
+    if (!chunks_[it->first] && assetsStillArriving()) {
+      ++it;
+      continue;
+    }
+    if (!chunks_[it->first]) console_.print(fault("sound", it->second) + "; it stays silent");
+    it = lateSounds_.erase(it);
+  }
   for (auto it = arriving_.begin(); it != arriving_.end();) {
     Mix_Music* m = Mix_LoadMUS(it->second.c_str());
     if (!m && assetsStillArriving()) {

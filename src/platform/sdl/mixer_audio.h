@@ -40,7 +40,8 @@ class MixerAudio : public Audio {
   std::map<StreamId, Mix_Music*> streams_;
   StreamId nextStream_ = 0;
   std::map<std::string, bool> reported_;
-  std::map<StreamId, std::string> arriving_;  // opened before their file was here
+  std::map<StreamId, std::string> arriving_;   // opened before their file was here
+  std::map<SoundId, std::string> lateSounds_;  // loaded before their file was here
   StreamId waitingToPlay_ = -1;
   int waitingLoops_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -10,6 +11,7 @@
 #include <emscripten.h>
 #endif
 
+#include "platform/sdl/web_page.h"
 #include "platform/sdl/window_manager.h"
 #include "platform/settings.h"
 
@@ -421,16 +423,41 @@ bool SdlApp::pass() {
   if (quit_) return stopped();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 now = SDL_GetPerformanceCounter();
-  owed_ += (now - last_) / freq;
+  const double elapsed = (now - last_) / freq;
   last_ = now;
+  double early = 0;
+#ifdef __EMSCRIPTEN__
+  // The browser calls once a display frame, late by however busy its thread was.
+  // Counted in whole frames of the display's period (learnt from the gaps of one
+  // frame), that lateness never moves a tick to a neighbouring frame, and a tick
+  // falls due on the frame nearest its time: 60 Hz frames give 33 ms between
+  // ticks, not 17 / 50 ms pairs, and still 30 ticks a second.
+  if (elapsed < frame_ * 1.5) frame_ += (std::clamp(elapsed, 1.0 / 240, 1.0 / 20) - frame_) / 16;
+  owed_ += std::max(1.0, std::round(elapsed / frame_)) * frame_;
+  early = frame_ / 2;
+#else
+  owed_ += elapsed;
+#endif
   owed_ = std::min(owed_, kMaxCatchUp * kTickSeconds);
+#ifdef __EMSCRIPTEN__
+  if (levelMustWait()) {
+    // The level's pictures are not in: it starts when they are, from its first tick.
+    events_.clear();
+    owed_ = kTickSeconds;
+    return false;
+  }
+#endif
   bool drew = false;
-  while (owed_ >= kTickSeconds && !quit_) {
+  while (owed_ >= kTickSeconds - early && !quit_) {
     owed_ -= kTickSeconds;
     loop.frame(events_);
     events_.clear();
     ++ticks_;
-    if (owed_ < kTickSeconds) {
+    // A level tapped before its pictures loads in this tick, as always; it is first
+    // drawn, and its next tick run, once they are in.
+    const bool wait = levelMustWait();
+    if (wait) owed_ = 0;
+    if (!wait && owed_ < kTickSeconds - early) {
       // Draw what the frame set up, before the physics step moves it on.
       drawWindow(renderer_, *textures_, *scene_, !loop.spareSides || loop.spareSides(), loop.backdrops);
       Highlight focus;
@@ -490,6 +517,11 @@ std::string userDataDir(std::string* why) {
     if (why) *why = reason;
     return std::string();
   };
+#ifdef __EMSCRIPTEN__
+  // Under Node that would be a folder on the real disk that the browser build
+  // never has; the page gives --save-dir. Without one the progress stays in memory.
+  return none("this build saves only where --save-dir says");
+#endif
   // SDL takes an empty or relative XDG_DATA_HOME, or a relative HOME, as it stands
   // (an empty one puts the saves under /, a relative one under the current
   // folder); the XDG base directories say to ignore them.

@@ -83,7 +83,8 @@ class SdlApp {
   const Scene* scene_ = nullptr;
   const Loop* loop_ = nullptr;
   Uint64 last_ = 0;
-  double owed_ = 0;  // seconds of ticks not yet run
+  double owed_ = 0;          // seconds of ticks not yet run
+  double frame_ = 1.0 / 60;  // the display's frame interval, smoothed (browser only)
   std::vector<InputEvent> events_;
   long ticks_ = 0;  // ticks run, for the test pad's script
 };

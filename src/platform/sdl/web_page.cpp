@@ -19,6 +19,21 @@ std::function<std::string()>& stateHook() {
   return hook;
 }
 
+std::function<int()>& levelHook() {
+  static std::function<int()> hook;
+  return hook;
+}
+
+#ifdef __EMSCRIPTEN__
+void pushKey(Uint32 type, SDL_Keycode sym) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = sym;
+  SDL_PushEvent(&e);
+}
+#endif
+
 }  // namespace
 
 #ifdef __EMSCRIPTEN__
@@ -32,6 +47,11 @@ void persistSaves() {
   EM_ASM({
     if (Module['hsPersist']) Module['hsPersist']();
   });
+}
+
+bool levelMustWait() {
+  const int level = levelHook() ? levelHook()() : 0;
+  return EM_ASM_INT({ return Module['hsLevelWaits'] && Module['hsLevelWaits']($0) ? 1 : 0; }, level) != 0;
 }
 
 extern "C" {
@@ -49,16 +69,23 @@ EMSCRIPTEN_KEEPALIVE void hs_suspend() {
   e.type = SDL_APP_WILLENTERBACKGROUND;
   SDL_PushEvent(&e);
 }
+// The browser's back (a phone's back gesture): the game's own back key.
+EMSCRIPTEN_KEEPALIVE void hs_back() {
+  pushKey(SDL_KEYDOWN, SDLK_AC_BACK);
+  pushKey(SDL_KEYUP, SDLK_AC_BACK);
+}
 }
 
 #else
 
 bool assetsStillArriving() { return false; }
 void persistSaves() {}
+bool levelMustWait() { return false; }
 
 #endif
 
 void onAssetsArrived(std::function<void()> arrived) { arrivedHook() = std::move(arrived); }
 void publishState(std::function<std::string()> state) { stateHook() = std::move(state); }
+void publishLevel(std::function<int()> level) { levelHook() = std::move(level); }
 
 }  // namespace hs

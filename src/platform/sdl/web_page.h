@@ -16,5 +16,10 @@ void onAssetsArrived(std::function<void()> arrived);
 void persistSaves();
 /// What the page reads as window.hammerstone.state(): the state line, current.
 void publishState(std::function<std::string()> state);
+/// The level being played or about to load (0 outside a level), for levelMustWait.
+void publishLevel(std::function<int()> level);
+/// True while the level being played may not run yet: the page is still fetching
+/// pictures it shows. No tick runs meanwhile, so nothing it does is unseen.
+bool levelMustWait();
 
 }  // namespace hs
