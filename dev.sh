@@ -57,6 +57,11 @@ install_web() {
   command -v npm >/dev/null || PACKAGES+=(npm)
   install_missing
   PACKAGES=("${desktop[@]}")
+  deb_src
+}
+# The SDL libraries' source packages come through deb-src entries like the
+# machine's own deb ones.
+deb_src() {
   apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Package:' && return 0
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"

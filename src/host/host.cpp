@@ -2,9 +2,6 @@
 // tests and tools. The only code that knows both the game and SDL.
 #include "host/host.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -23,6 +20,7 @@
 #include "game/game.h"
 #include "menus/focus.h"
 #include "menus/screens.h"
+#include "platform/paths.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_app.h"
@@ -33,10 +31,7 @@
 namespace hs {
 namespace {
 
-bool isDir(const std::string& p) {
-  struct stat st;
-  return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+bool isDir(const std::string& p) { return isFolder(p); }
 
 // The assets stand beside the program in a build tree and under share/ when
 // installed, both found from the program's own folder, so any prefix works.
@@ -55,9 +50,9 @@ std::string findAssets(std::string& tried) {
 
 bool makeDirs(const std::string& dir, std::string& error) {
   for (std::size_t i = 1; i <= dir.size(); ++i) {
-    if (i < dir.size() && dir[i] != '/') continue;
+    if (i < dir.size() && !isSeparator(dir[i])) continue;
     std::string part = dir.substr(0, i);
-    if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+    if (!makeFolder(part)) {
       error = std::strerror(errno);
       return false;
     }
@@ -74,7 +69,7 @@ bool makeDirs(const std::string& dir, std::string& error) {
 // saves report anything else themselves.
 bool probeWritable(const std::string& dir, std::string& error) {
   if (!makeDirs(dir, error)) return false;
-  if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+  if (!folderWritable(dir)) {
     error = std::strerror(errno);
     return false;
   }

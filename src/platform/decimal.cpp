@@ -7,11 +7,33 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace hs {
 namespace {
 
 // strtod and printf follow the program's locale; these run in the "C" one.
+#ifdef _WIN32
+// Windows has no uselocale: this thread's own locale, set to "C" for the call.
+class CLocale {
+ public:
+  CLocale() : perThread_(_configthreadlocale(_ENABLE_PER_THREAD_LOCALE)) {
+    const char* now = std::setlocale(LC_ALL, nullptr);
+    old_ = now ? now : "C";
+    std::setlocale(LC_ALL, "C");
+  }
+  ~CLocale() {
+    std::setlocale(LC_ALL, old_.c_str());
+    _configthreadlocale(perThread_);
+  }
+  CLocale(const CLocale&) = delete;
+  CLocale& operator=(const CLocale&) = delete;
+
+ private:
+  int perThread_;
+  std::string old_;
+};
+#else
 class CLocale {
  public:
   CLocale() : c_(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0))), old_(c_ ? uselocale(c_) : nullptr) {}
@@ -27,6 +49,7 @@ class CLocale {
   locale_t c_;
   locale_t old_;
 };
+#endif
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 

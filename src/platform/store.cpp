@@ -9,6 +9,7 @@
 
 #include "platform/folder_lock.h"
 #include "platform/json_read.h"
+#include "platform/paths.h"
 
 namespace hs {
 
@@ -29,8 +30,12 @@ namespace {
 std::string freeAsideName(const std::string& path) {
   for (int n = 1;; ++n) {
     std::string candidate = path + ".unreadable-" + std::to_string(n);
+#ifdef _WIN32
+    if (!pathExists(candidate)) return candidate;
+#else
     struct stat st;
     if (::lstat(candidate.c_str(), &st) != 0) return candidate;
+#endif
   }
 }
 
@@ -71,7 +76,7 @@ FileStore::OnDisk FileStore::readFile() const {
 
 bool FileStore::moveAside(const OnDisk& disk) {
   movedAside_ = freeAsideName(path_);
-  if (::rename(path_.c_str(), movedAside_.c_str()) == 0) {
+  if (renamePath(path_, movedAside_)) {
     console_.print("saved progress " + path_ + " is unreadable (" + disk.why + "); moved it to " + movedAside_ +
                    " and started afresh");
     return true;

@@ -12,6 +12,7 @@
 
 #include "platform/files.h"
 #include "platform/json_read.h"
+#include "platform/paths.h"
 #include "platform/store.h"
 
 namespace hs {
@@ -19,9 +20,9 @@ namespace {
 
 bool makeParents(const std::string& path, std::string& error) {
   for (std::size_t i = 1; i < path.size(); ++i) {
-    if (path[i] != '/') continue;
+    if (!isSeparator(path[i])) continue;
     std::string part = path.substr(0, i);
-    if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+    if (!makeFolder(part)) {
       error = "cannot make " + part + ": " + std::strerror(errno);
       return false;
     }
@@ -29,6 +30,12 @@ bool makeParents(const std::string& path, std::string& error) {
   return true;
 }
 
+#ifdef _WIN32
+// Windows keeps no such links; its saves name their temporaries as mkostemp
+// does, and the file layer sweeps them through the wide calls.
+std::string followLinks(std::string path) { return path; }
+void removeLeftTemporaries(const std::string& path) { removeStaleTemporaries(path); }
+#else
 std::string folderOf(const std::string& path) {
   auto slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -72,6 +79,7 @@ void removeLeftTemporaries(const std::string& path) {
   }
   ::closedir(dir);
 }
+#endif
 
 }  // namespace
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/game.h"
+#include "platform/paths.h"
 #include "world/level_file.h"
 
 namespace hs {
@@ -254,8 +254,7 @@ void readLevels(Game& g, const std::string& levelsDir) {
     const std::string path = levelsDir + "/" + file;
     g.levelReady[n] = false;
     g.levelFaultReported[n] = false;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    if (!pathExists(path)) {
       missing.push_back(n);
       g.levelFault[n] = path + ": no level file";
       continue;

@@ -1,7 +1,6 @@
 #include "platform/sdl/mixer_audio.h"
 
-#include <sys/stat.h>
-
+#include "platform/paths.h"
 #include "platform/sdl/web_page.h"
 
 namespace hs {
@@ -9,8 +8,7 @@ namespace {
 
 // There but not understood is a different fault from not there.
 std::string fault(const char* what, const std::string& file) {
-  struct stat st;
-  if (::stat(file.c_str(), &st) == 0)
+  if (pathExists(file))
     return std::string(what) + " " + file + " cannot be decoded (" + Mix_GetError() + ")";
   return std::string("missing ") + what + " " + file;
 }

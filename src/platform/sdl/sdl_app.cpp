@@ -11,6 +11,7 @@
 #include <emscripten.h>
 #endif
 
+#include "platform/paths.h"
 #include "platform/sdl/web_page.h"
 #include "platform/sdl/window_manager.h"
 #include "platform/settings.h"
@@ -26,8 +27,10 @@ constexpr int kMaxCatchUp = 4;  // after a stall, drop time rather than burst
 // (not from SDL_HINT_APP_NAME); the user's own choice stays. Read when the window
 // is made, so set before SDL starts and before any thread of ours runs.
 void nameWindowClass() {
+#ifndef _WIN32  // no X11 or Wayland there
   ::setenv("SDL_VIDEO_X11_WMCLASS", HS_APP_ID, 0);
   ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", HS_APP_ID, 0);
+#endif
 }
 
 }  // namespace
@@ -495,6 +498,10 @@ bool openWebAddress(const std::string& url, Console& console) {
   return true;
 }
 
+#ifdef _WIN32
+// Settings, the window and progress all live in SDL's pref path (%APPDATA%).
+std::string userConfigDir() { return userDataDir(); }
+#else
 std::string userConfigDir() {
   // As the XDG base directories say: a relative XDG_CONFIG_HOME is ignored.
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
@@ -503,6 +510,7 @@ std::string userConfigDir() {
   if (home && home[0] == '/') return std::string(home) + "/.config/hammerstone";
   return {};
 }
+#endif
 
 std::string programDir() {
   char* p = SDL_GetBasePath();
@@ -522,6 +530,7 @@ std::string userDataDir(std::string* why) {
   // never has; the page gives --save-dir. Without one the progress stays in memory.
   return none("this build saves only where --save-dir says");
 #endif
+#ifndef _WIN32
   // SDL takes an empty or relative XDG_DATA_HOME, or a relative HOME, as it stands
   // (an empty one puts the saves under /, a relative one under the current
   // folder); the XDG base directories say to ignore them.
@@ -533,11 +542,12 @@ std::string userDataDir(std::string* why) {
       return none("HOME is " + std::string(home) + ", not a full path, and XDG_DATA_HOME is not one either");
     return std::string(home) + "/.local/share/hammerstone/hammerstone";  // the save probe makes it
   }
+#endif
   char* p = SDL_GetPrefPath("hammerstone", "hammerstone");
   if (!p) return none(SDL_GetError());
   std::string dir(p);
   SDL_free(p);
-  while (!dir.empty() && dir.back() == '/') dir.pop_back();
+  while (!dir.empty() && isSeparator(dir.back())) dir.pop_back();
   return dir;
 }
 

@@ -2,14 +2,13 @@
 
 #include <SDL_image.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
 #include <vector>
 
+#include "platform/paths.h"
 #include "platform/sdl/web_page.h"
 
 namespace hs {
@@ -346,10 +345,9 @@ const TextureCache::Picture& TextureCache::keep(const std::string& path, Decoded
     kept_ += pic.bytes;
   }
   // There but not understood is a different fault from not there.
-  struct stat st;
   const std::string file = fileOf(path);
   if (!pic.texture && reported_.insert(path).second)
-    console_.print((::stat(file.c_str(), &st) == 0 ? "image " + file + " cannot be decoded" : "missing image " + file) +
+    console_.print((pathExists(file) ? "image " + file + " cannot be decoded" : "missing image " + file) +
                    "; drawing a placeholder");
   return textures_[path] = pic;
 }

@@ -5,7 +5,9 @@
 #ifndef _EXP2F_DATA_H
 #define _EXP2F_DATA_H
 
+#ifndef _WIN32
 #include <features.h>
+#endif
 #include <stdint.h>
 
 /* Shared between expf, exp2f and powf.  */

@@ -6,7 +6,9 @@
 #define HS_NAMES_H
 
 #define _DEFAULT_SOURCE 1
+#ifndef _WIN32 /* mingw-w64 has no features.h */
 #include <features.h>
+#endif
 #include <float.h>
 #include <math.h>
 #include <stdint.h>
@@ -16,7 +18,11 @@
 #endif
 
 /* musl's src/include/features.h */
+#ifdef _WIN32 /* PE files have no symbol visibility */
+#define hidden
+#else
 #define hidden __attribute__((__visibility__("hidden")))
+#endif
 
 #define sinf hs_sinf
 #define cosf hs_cosf
