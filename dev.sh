@@ -4,6 +4,7 @@
 #   ./dev.sh test                  install what is missing, build, run every test
 #   ./dev.sh build                 install what is missing and build
 #   ./dev.sh web                   install what is missing, build the browser game in build-web/site/
+#   ./dev.sh windows               install what is missing, build the Windows zip and installer in build-windows/dist/
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -94,6 +95,26 @@ web_engines_test() {
 build_web() {
   install_web
   JOBS=$(( JOBS < 6 ? JOBS : 6 )) tools/web/build.sh build-web build
+}
+
+# The Windows build: Debian's mingw-w64 cross compiler, Wine to test it and NSIS
+# for the installer; the SDL libraries come from their source packages.
+WINDOWS_PACKAGES=(mingw-w64 wine wine64 nsis zip unzip dpkg-dev librsvg2-bin xvfb xauth python3-xlib)
+install_windows() {
+  local desktop=("${PACKAGES[@]}")
+  PACKAGES=("${WINDOWS_PACKAGES[@]}")
+  install_missing
+  PACKAGES=("${desktop[@]}")
+  deb_src
+}
+build_windows() {
+  install_windows
+  JOBS=$(( JOBS < 6 ? JOBS : 6 )) tools/windows/build.sh build-windows build
+}
+windows_stage() {
+  echo "== the Windows build (mingw-w64) under Wine: every replay, a window by keys, a save kept, the installer"
+  build_windows
+  JOBS=$(( JOBS < 6 ? JOBS : 6 )) tools/windows/test.sh build-windows
 }
 
 # Builds the source package and both binaries as Debian would (packaging/deb.sh,
@@ -238,6 +259,7 @@ case "${1:-play}" in
     web_browser_test
     echo "== the page in Firefox ESR and WebKitGTK: taps into level 1, level 1's replay, the save; WebKit without WebGL"
     web_engines_test
+    windows_stage
     echo "== fuzzers (libFuzzer, clang, address and undefined sanitizers): level, replay, store, settings, 30 s each"
     build_preset fuzz
     for f in level replay store settings; do
@@ -252,8 +274,14 @@ case "${1:-play}" in
     build_web
     echo "serve it: node tools/web/serve.mjs build-web/site 8000, then open http://127.0.0.1:8000/"
     ;;
+  windows)
+    install_missing
+    build_release
+    build_windows
+    echo "test it under Wine: tools/windows/test.sh build-windows"
+    ;;
   *)
-    echo "usage: ./dev.sh [play [game options] | build | test | web]" >&2
+    echo "usage: ./dev.sh [play [game options] | build | test | web | windows]" >&2
     exit 2
     ;;
 esac
