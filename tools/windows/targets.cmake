@@ -29,3 +29,16 @@ configure_file(${CMAKE_SOURCE_DIR}/tools/windows/hammerstone.rc.in ${CMAKE_BINAR
 target_sources(hammerstone PRIVATE ${CMAKE_BINARY_DIR}/hammerstone.rc)
 set_source_files_properties(${CMAKE_BINARY_DIR}/hammerstone.rc PROPERTIES OBJECT_DEPENDS ${HS_WIN_ICON})
 add_dependencies(hammerstone hs_win_icon)
+
+# The Windows file layer's own tests and the decimal ones, run under Wine by
+# tools/windows/test.sh; GoogleTest from Debian's source copy.
+option(HS_WIN_TESTS "Build the tests that run under Wine" ON)
+if(HS_WIN_TESTS)
+  set(HS_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources (Debian's googletest package)")
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${HS_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  add_executable(hs_windows_tests ${CMAKE_SOURCE_DIR}/tests/windows/files_test.cpp
+                                  ${CMAKE_SOURCE_DIR}/tests/platform/decimal_test.cpp)
+  target_link_libraries(hs_windows_tests PRIVATE hs_platform gtest gtest_main)
+endif()

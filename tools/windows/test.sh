@@ -35,6 +35,10 @@ appdata="$WINEPREFIX/drive_c/users/Jürgen/AppData/Roaming"
 [ -d "$appdata" ] || fail "no profile folder for Jürgen: $(ls "$WINEPREFIX/drive_c/users")"
 saves="$appdata/hammerstone/hammerstone"
 
+echo "-- the file layer and the numbers, in %TEMP% (under C:\\users\\Jürgen)"
+wine "$WIN_BUILD/hs_windows_tests.exe" >"$tmp/unit.txt" 2>&1 || { cat "$tmp/unit.txt"; fail "a unit test failed"; }
+grep -E '^\[ +(PASSED|SKIPPED) +\] [0-9]+ tests?\.$' "$tmp/unit.txt"
+
 echo "-- the zip unpacked into \"Spiele für Jürgen\": the program finds its data beside it"
 games="$tmp/Spiele für Jürgen"
 mkdir -p "$games"
@@ -58,6 +62,12 @@ grep -q '"gameState":-1,"currentLevel":1,"levelRunning":1,"maxlevel":1' "$tmp/wi
   fail "the window did not follow the keys: $(cat "$tmp/window.txt")"
 [ -f "$saves/window.json" ] || fail "the window size was not kept in $saves"
 echo "the keys went into level 1 and back to the title; the window size was kept in %APPDATA%"
+echo "-- a save folder named on the command line, in non-ASCII letters"
+wine "$exe" --headless --frames 5 --save-dir "$tmp/Spielstände/Jürgen" >/dev/null 2>"$tmp/named.err" ||
+  fail "the game did not run with --save-dir: $(cat "$tmp/named.err")"
+[ -f "$tmp/Spielstände/Jürgen/progress.json" ] || fail "nothing saved in the named folder: $(find "$tmp" -maxdepth 3)"
+echo "saved in Spielstände/Jürgen/progress.json"
+
 echo "-- a save that survives a restart, in %APPDATA% (C:\\users\\Jürgen\\AppData\\Roaming)"
 wine "$exe" --headless --print-state --level 1 --replay "$ROOT/levels/replays/level01.replay" >"$tmp/won.txt" 2>"$tmp/won.err" ||
   fail "level 1's replay did not run: $(cat "$tmp/won.err")"

@@ -1,0 +1,143 @@
+// The file layer on Windows, run under Wine: UTF-8 names through the wide calls,
+// the readers' refusals, the atomic save and the progress store's moving aside.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <clocale>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/decimal.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/store.h"
+
+namespace hs {
+namespace {
+
+// A fresh folder under %TEMP% whose name no ANSI code page holds whole.
+struct TempDir {
+  TempDir() {
+    wchar_t base[MAX_PATH];
+    GetTempPathW(MAX_PATH, base);
+    static int n = 0;
+    path = utf8Of(base) + "hs Jürgen \xe2\x9c\x93 " + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++n);
+    EXPECT_TRUE(makeFolder(path)) << path;
+  }
+  ~TempDir() {
+    SHFILEOPSTRUCTW op{};
+    std::wstring from = widePath(path) + L'\0';
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_NO_UI;
+    SHFileOperationW(&op);
+  }
+  int count() const {
+    WIN32_FIND_DATAW f;
+    HANDLE h = FindFirstFileW(widePath(path + "\\*").c_str(), &f);
+    int n = 0;
+    if (h == INVALID_HANDLE_VALUE) return -1;
+    do n += wcscmp(f.cFileName, L".") != 0 && wcscmp(f.cFileName, L"..") != 0;
+    while (FindNextFileW(h, &f));
+    FindClose(h);
+    return n;
+  }
+  std::string path;
+};
+
+TEST(WindowsFiles, ReadAndReplaceAFileUnderANonAsciiName) {
+  TempDir dir;
+  const std::string file = dir.path + "/Spielstand für Jürgen.json";
+  std::string error;
+  ASSERT_TRUE(writeFileAtomically(file, "first", error)) << error;
+  ASSERT_TRUE(writeFileAtomically(file, "second, longer", error)) << error;
+  // The name really is the wide one, not its ANSI mangling.
+  EXPECT_NE(GetFileAttributesW((widePath(dir.path) + L"\\Spielstand f\u00fcr J\u00fcrgen.json").c_str()),
+            INVALID_FILE_ATTRIBUTES);
+  FileRead r = readSmallFile(file, 1024);
+  EXPECT_EQ(r.status, FileRead::Status::Read) << r.error;
+  EXPECT_EQ(r.text, "second, longer");
+  EXPECT_EQ(dir.count(), 1) << "a temporary file was left beside it";
+  EXPECT_TRUE(pathExists(file));
+  EXPECT_FALSE(isFolder(file));
+  EXPECT_TRUE(isFolder(dir.path));
+
+  ASSERT_TRUE(writeOutputFile(dir.path + "\\out ü.txt", "a\nb\n", error)) << error;
+  EXPECT_EQ(readSmallFile(dir.path + "\\out ü.txt", 1024).text, "a\nb\n") << "written as bytes, no CR added";
+}
+
+TEST(WindowsFiles, TheReadersRefuseWhatIsNoSmallRegularFile) {
+  TempDir dir;
+  FileRead missing = readSmallFile(dir.path + "/nothing.json", 1024);
+  EXPECT_EQ(missing.status, FileRead::Status::Missing);
+  EXPECT_EQ(readSmallFile(dir.path + "/no folder/nothing.json", 1024).status, FileRead::Status::Missing);
+
+  FileRead folder = readSmallFile(dir.path, 1024);
+  EXPECT_EQ(folder.status, FileRead::Status::Failed);
+  EXPECT_EQ(folder.error, "not a regular file: a folder");
+
+  std::string error;
+  ASSERT_TRUE(writeOutputFile(dir.path + "/big", std::string(2000, 'x'), error)) << error;
+  FileRead big = readSmallFile(dir.path + "/big", 1000);
+  EXPECT_EQ(big.status, FileRead::Status::Failed);
+  EXPECT_EQ(big.error, "2000 bytes, more than the 1000 it may hold");
+  EXPECT_TRUE(big.text.empty());
+
+  EXPECT_FALSE(writeOutputFile(dir.path, "x", error));
+  EXPECT_NE(error.find("cannot write " + dir.path), std::string::npos) << error;
+  EXPECT_FALSE(writeFileAtomically(dir.path + "/no folder/x.json", "x", error));
+  EXPECT_NE(error.find("cannot write a temporary file in " + dir.path + "/no folder"), std::string::npos) << error;
+}
+
+TEST(WindowsFiles, FoldersAndRenames) {
+  TempDir dir;
+  EXPECT_TRUE(makeFolder("C:")) << "a drive is there already";
+  EXPECT_TRUE(makeFolder(dir.path)) << "a folder that is there is no failure";
+  EXPECT_TRUE(folderWritable(dir.path));
+  EXPECT_FALSE(makeFolder(dir.path + "/a/b")) << "one level at a time";
+  std::string error;
+  ASSERT_TRUE(writeOutputFile(dir.path + "/from ü", "x", error)) << error;
+  EXPECT_TRUE(renamePath(dir.path + "/from ü", dir.path + "/to ü"));
+  EXPECT_FALSE(pathExists(dir.path + "/from ü"));
+  EXPECT_TRUE(pathExists(dir.path + "/to ü"));
+  EXPECT_TRUE(isSeparator('\\'));
+  EXPECT_TRUE(isSeparator('/'));
+}
+
+TEST(WindowsFiles, TheProgressStoreSavesAndMovesABrokenFileAside) {
+  TempDir dir;
+  const std::string file = dir.path + "\\progress.json";
+  CapturingConsole console;
+  {
+    FileStore store(file, console);
+    ASSERT_TRUE(store.save({{"a", 3}}));
+  }
+  {
+    FileStore again(file, console);
+    EXPECT_EQ(again.get("a"), 3.0);
+  }
+  std::string error;
+  ASSERT_TRUE(writeOutputFile(file, "not json", error)) << error;
+  FileStore broken(file, console);
+  EXPECT_EQ(broken.movedAside(), file + ".unreadable-1");
+  EXPECT_TRUE(pathExists(file + ".unreadable-1"));
+  EXPECT_FALSE(pathExists(file));
+  EXPECT_TRUE(console.contains("moved it to")) << (console.lines.empty() ? "" : console.lines.back());
+}
+
+// The game's numbers are the same text in a locale that writes a decimal comma.
+TEST(WindowsFiles, NumbersIgnoreTheLocale) {
+  if (!std::setlocale(LC_ALL, "German_Germany.1252") && !std::setlocale(LC_ALL, "de-DE"))
+    GTEST_SKIP() << "no German locale";
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+  const std::string text = formatShortest(1.5);
+  const double back = parseDecimal("2.25").value_or(0);
+  std::setlocale(LC_ALL, "C");
+  EXPECT_STREQ(probe, "1,5") << "the locale took";
+  EXPECT_EQ(text, "1.5");
+  EXPECT_EQ(back, 2.25);
+}
+
+}  // namespace
+}  // namespace hs
