@@ -229,7 +229,8 @@ void readSettingsAndSaveFolder(Session& s, Console& console) {
     console.print("save folder " + s.saveDir + " cannot be written (" + why + "); progress will not be kept");
   // Older versions read the override from here only; it still wins, so a
   // --save-dir run can carry its own settings.
-  loadSettings(s.saveDir + "/settings.json", true, s.settings, console);
+  // On Windows the save folder is the config folder: read it once.
+  if (s.saveDir != s.configDir) loadSettings(s.saveDir + "/settings.json", true, s.settings, console);
 }
 
 /// Step 1: the command line, the assets, the replay, the settings and the save
