@@ -37,7 +37,8 @@ saves="$appdata/hammerstone/hammerstone"
 
 echo "-- the file layer and the numbers, in %TEMP% (under C:\\users\\Jürgen)"
 wine "$WIN_BUILD/hs_windows_tests.exe" >"$tmp/unit.txt" 2>&1 || { cat "$tmp/unit.txt"; fail "a unit test failed"; }
-grep -E '^\[ +(PASSED|SKIPPED) +\] [0-9]+ tests?\.$' "$tmp/unit.txt"
+# GoogleTest writes its lines with CRLF there.
+tr -d '\r' <"$tmp/unit.txt" | grep -E '^\[ +(PASSED|SKIPPED) +\] [0-9]+ tests?\.$' || fail "no test ran: $(cat "$tmp/unit.txt")"
 
 echo "-- the zip unpacked into \"Spiele für Jürgen\": the program finds its data beside it"
 games="$tmp/Spiele für Jürgen"
