@@ -43,7 +43,9 @@ std::string windowsErrorText(unsigned long code) {
   return s;
 }
 
-bool pathExists(const std::string& path) { return GetFileAttributesW(widePath(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool pathExists(const std::string& path) {
+  return GetFileAttributesW(widePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 bool isFolder(const std::string& path) {
   const DWORD a = GetFileAttributesW(widePath(path).c_str());
@@ -51,7 +53,9 @@ bool isFolder(const std::string& path) {
 }
 
 // A drive ("C:") is no folder to make, but it is there.
-bool makeFolder(const std::string& dir) { return _wmkdir(widePath(dir).c_str()) == 0 || errno == EEXIST || isFolder(dir); }
+bool makeFolder(const std::string& dir) {
+  return _wmkdir(widePath(dir).c_str()) == 0 || errno == EEXIST || isFolder(dir);
+}
 
 bool folderWritable(const std::string& dir) { return _waccess(widePath(dir).c_str(), 2) == 0; }
 

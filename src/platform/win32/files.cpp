@@ -61,8 +61,8 @@ FileRead readSmallFile(const std::string& path, std::size_t maxBytes) {
                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!h.ok()) {
     const DWORD e = GetLastError();
-    r.status = e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ? FileRead::Status::Missing
-                                                                      : FileRead::Status::Failed;
+    r.status =
+        e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ? FileRead::Status::Missing : FileRead::Status::Failed;
     r.error = windowsErrorText(e);
     return r;
   }
@@ -122,7 +122,9 @@ bool writeOutputFile(const std::string& path, const std::string& bytes, std::str
 
 bool writeFileAtomically(const std::string& path, const std::string& text, std::string& error, bool stopBeforeRename) {
   const std::string folder = folderOf(path);
-  std::string base = path.substr(folder == "." && !path.empty() && !isSeparator(path[0]) ? 0 : folder.size() + 1);
+  std::size_t cut = path.size();
+  while (cut > 0 && !isSeparator(path[cut - 1])) --cut;
+  const std::string base = path.substr(cut);
   // A name of its own for every save: two games saving into one folder never
   // write into each other's file, and CREATE_NEW never opens one that is there.
   static unsigned counter = 0;
