@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <clocale>
+#include <cwctype>
 #include <string>
 
 #include "platform/console.h"
@@ -64,6 +65,25 @@ TEST(WindowsFiles, ReadAndReplaceAFileUnderANonAsciiName) {
 
   ASSERT_TRUE(writeOutputFile(dir.path + "\\out ü.txt", "a\nb\n", error)) << error;
   EXPECT_EQ(readSmallFile(dir.path + "\\out ü.txt", 1024).text, "a\nb\n") << "written as bytes, no CR added";
+}
+
+// A save killed before its rename leaves the old file whole and one temporary of
+// the shape the stale-file sweep looks for: ".NAME." and six letters or digits.
+TEST(WindowsFiles, ASaveStoppedBeforeItsRenameLeavesTheOldFileAndOneTemporary) {
+  TempDir dir;
+  const std::string file = dir.path + "\\Jürgens progress.json";
+  std::string error;
+  ASSERT_TRUE(writeFileAtomically(file, "old", error)) << error;
+  ASSERT_TRUE(writeFileAtomically(file, "new", error, true)) << error;
+  EXPECT_EQ(readSmallFile(file, 1024).text, "old");
+  ASSERT_EQ(dir.count(), 2);
+  WIN32_FIND_DATAW f;
+  HANDLE h = FindFirstFileW(widePath(dir.path + "\\.Jürgens progress.json.*").c_str(), &f);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  FindClose(h);
+  const std::wstring name = f.cFileName, prefix = L".J\u00fcrgens progress.json.";
+  ASSERT_EQ(name.size(), prefix.size() + 6) << utf8Of(f.cFileName);
+  for (std::size_t i = prefix.size(); i < name.size(); ++i) EXPECT_TRUE(iswalnum(name[i])) << utf8Of(f.cFileName);
 }
 
 TEST(WindowsFiles, TheReadersRefuseWhatIsNoSmallRegularFile) {

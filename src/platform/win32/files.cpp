@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <cwctype>
 #include <vector>
 
 #include "platform/paths.h"
@@ -46,13 +48,42 @@ bool writeAll(HANDLE h, const std::string& bytes) {
   return true;
 }
 
-std::string folderOf(const std::string& path) {
-  for (std::size_t i = path.size(); i > 0; --i)
-    if (isSeparator(path[i - 1])) return i == 1 ? path.substr(0, 1) : path.substr(0, i - 1);
-  return ".";
+// Where the file's own name starts: after the last separator.
+std::size_t nameStart(const std::string& path) {
+  std::size_t cut = path.size();
+  while (cut > 0 && !isSeparator(path[cut - 1])) --cut;
+  return cut;
+}
+
+// Six letters or digits, the shape mkostemp gives the temporaries elsewhere, so
+// that removeStaleTemporaries knows them.
+std::string sixLetters() {
+  static std::atomic<unsigned long long> counter{0};
+  static const char kAlnum[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned long long x = (static_cast<unsigned long long>(GetCurrentProcessId()) << 32) ^ GetTickCount64() ^
+                         (++counter * 0x9E3779B97F4A7C15ull);
+  x ^= x >> 33;
+  x *= 0xff51afd7ed558ccdull;
+  x ^= x >> 33;
+  std::string s;
+  for (int i = 0; i < 6; ++i, x /= 62) s += kAlnum[x % 62];
+  return s;
+}
+
+bool isStaleName(const std::wstring& name, const std::wstring& prefix) {
+  if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+  for (std::size_t i = prefix.size(); i < name.size(); ++i)
+    if (!iswalnum(name[i]) || name[i] > 0x7f) return false;
+  return true;
 }
 
 }  // namespace
+
+std::string folderOf(const std::string& path) {
+  const std::size_t cut = nameStart(path);
+  if (cut == 0) return ".";
+  return cut == 1 ? path.substr(0, 1) : path.substr(0, cut - 1);
+}
 
 FileRead readSmallFile(const std::string& path, std::size_t maxBytes) {
   FileRead r;
@@ -122,18 +153,14 @@ bool writeOutputFile(const std::string& path, const std::string& bytes, std::str
 
 bool writeFileAtomically(const std::string& path, const std::string& text, std::string& error, bool stopBeforeRename) {
   const std::string folder = folderOf(path);
-  std::size_t cut = path.size();
-  while (cut > 0 && !isSeparator(path[cut - 1])) --cut;
-  const std::string base = path.substr(cut);
+  const std::string base = path.substr(nameStart(path));
   // A name of its own for every save: two games saving into one folder never
   // write into each other's file, and CREATE_NEW never opens one that is there.
-  static unsigned counter = 0;
   std::string tmp;
   std::wstring wtmp;
   HANDLE raw = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 100 && raw == INVALID_HANDLE_VALUE; ++attempt) {
-    tmp = folder + "/." + base + "." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter) + "-" +
-          std::to_string(GetTickCount64() % 100000);
+    tmp = folder + "/." + base + "." + sixLetters();
     wtmp = widePath(tmp);
     raw = CreateFileW(wtmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (raw == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
@@ -164,6 +191,33 @@ bool writeFileAtomically(const std::string& path, const std::string& text, std::
     return false;
   }
   return true;
+}
+
+bool replaceRegularFile(const std::string& path, const std::string& text, std::string& error) {
+  const DWORD a = GetFileAttributesW(widePath(path).c_str());
+  if (a != INVALID_FILE_ATTRIBUTES && (a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+    error = "cannot write " + path + ": not a regular file, and it is not replaced";
+    return false;
+  }
+  return writeFileAtomically(path, text, error);
+}
+
+int removeStaleTemporaries(const std::string& path) {
+  const std::string folder = folderOf(path);
+  const std::wstring prefix = L"." + widePath(path.substr(nameStart(path))) + L".";
+  WIN32_FIND_DATAW f;
+  HANDLE h = FindFirstFileW(widePath(folder + "\\" + utf8Of(prefix.c_str()) + "*").c_str(), &f);
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  std::vector<std::wstring> stale;
+  do {
+    if (!(f.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
+        isStaleName(f.cFileName, prefix))
+      stale.push_back(widePath(folder) + L"\\" + f.cFileName);
+  } while (FindNextFileW(h, &f));
+  FindClose(h);
+  int removed = 0;
+  for (const std::wstring& file : stale) removed += DeleteFileW(file.c_str()) ? 1 : 0;
+  return removed;
 }
 
 }  // namespace hs
