@@ -47,6 +47,17 @@ unzip -q "$zip" -d "$games"
 exe="$games/$name/hammerstone.exe"
 (cd "$games" && find . | sort) >"$tmp/before.txt"
 
+echo "-- the program needs no DLL but Windows' own"
+dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:upper:]' '[:lower:]' | sort -u)
+for d in $dlls; do
+  case $d in
+    advapi32.dll | gdi32.dll | imm32.dll | kernel32.dll | msvcrt.dll | ole32.dll | oleaut32.dll | setupapi.dll | \
+      shell32.dll | user32.dll | version.dll | winmm.dll) ;;
+    *) fail "hammerstone.exe needs $d, which Windows does not bring" ;;
+  esac
+done
+echo $dlls
+
 echo "-- every replay, headless"
 python3 "$ROOT/tools/replay_hashes.py" --game "wine '$exe'" -j "$JOBS" | tail -1 | tee "$tmp/replays.txt"
 grep -q "^\([0-9]*\) of \1 replays match" "$tmp/replays.txt" || fail "a replay ended elsewhere under Wine"
@@ -56,7 +67,11 @@ echo "-- a real window (Xvfb) by keys alone: title, world 1, level 1 (a jump), p
   wine "$1" --print-state >"$2" 2>/dev/null & pid=$!
   /usr/bin/python3 "$3/tools/drive_window.py" Hammerstone noring:380,280,100,50 key:Left ring:380,280,100,50 \
     key:Return key:Return key:space wait:1 key:Up key:Escape key:Left ring:180,180,100,75 key:Return key:Escape \
-    wait:0.5 close || { kill $pid; exit 1; }
+    wait:0.5 close || { wineserver -k; exit 1; }
+  # A signal does not end a program under Wine: a window that does not close in
+  # 30 s is ended with the whole prefix.
+  for _ in $(seq 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $pid 2>/dev/null; then echo "the window did not close" >&2; wineserver -k; exit 1; fi
   wait $pid
   wineserver -w' _ "$exe" "$tmp/window.txt" "$ROOT" || fail "the window did not follow the keys"
 grep -q '"gameState":-1,"currentLevel":1,"levelRunning":1,"maxlevel":1' "$tmp/window.txt" ||
