@@ -114,7 +114,8 @@ build_windows() {
 windows_stage() {
   echo "== the Windows build (mingw-w64) under Wine: every replay, a window by keys, a save kept, the installer"
   build_windows
-  JOBS=$(( JOBS < 6 ? JOBS : 6 )) tools/windows/test.sh build-windows
+  # A program hung under Wine must not hold the run: 37 s here, ten minutes at most.
+  JOBS=$(( JOBS < 6 ? JOBS : 6 )) timeout 600 tools/windows/test.sh build-windows
 }
 
 # Builds the source package and both binaries as Debian would (packaging/deb.sh,

@@ -23,6 +23,7 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
+trap 'exit 1' TERM INT
 fail() {
   echo "windows: $*" >&2
   exit 1
