@@ -3,7 +3,6 @@
 #include <locale.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -74,15 +73,7 @@ bool wellFormed(std::string_view s) {
   return i == n;
 }
 
-// mingw's strtod is not correctly rounded (the last bit can be off), so Windows
-// reads through libstdc++'s from_chars, which is; out of range, strtod says inf or 0.
-double readBack(const char* text) {
-#ifdef _WIN32
-  double v = 0;
-  if (std::from_chars(text, text + std::strlen(text), v).ec == std::errc()) return v;
-#endif
-  return std::strtod(text, nullptr);
-}
+double readBack(const char* text) { return std::strtod(text, nullptr); }
 
 // "d.ddde±XX" split into its digits and its power of ten.
 void splitScientific(const char* text, std::string& digits, int& exponent) {
@@ -146,7 +137,7 @@ std::optional<double> parseDecimal(std::string_view text) {
   std::string copy(text);
   CLocale c;
   errno = 0;
-  double v = readBack(copy.c_str());
+  double v = std::strtod(copy.c_str(), nullptr);
   if (!std::isfinite(v)) return std::nullopt;
   return v;
 }

@@ -4,7 +4,12 @@
 #include <windows.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <cwctype>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/console.h"
@@ -143,6 +148,38 @@ TEST(WindowsFiles, TheProgressStoreSavesAndMovesABrokenFileAside) {
   EXPECT_TRUE(pathExists(file + ".unreadable-1"));
   EXPECT_FALSE(pathExists(file));
   EXPECT_TRUE(console.contains("moved it to")) << (console.lines.empty() ? "" : console.lines.back());
+}
+
+double bitsOf(std::uint64_t u) {
+  double d;
+  std::memcpy(&d, &u, sizeof d);
+  return d;
+}
+
+// mingw's own strtod reads this one bit high; the program's is the exact one, and
+// the JSON reader that parses the level files uses it.
+TEST(WindowsNumbers, StrtodAndTheJsonReaderRoundCorrectly) {
+  const double nearest = bitsOf(0x0e6fffffffffffffull);
+  EXPECT_EQ(std::strtod("3.839223843572815e-239", nullptr), nearest);
+  EXPECT_EQ(nlohmann::json::parse("[3.839223843572815e-239]")[0].get<double>(), nearest);
+
+  struct Case {
+    const char* text;
+    double value;
+    std::size_t used;
+  };
+  const Case cases[] = {
+      {"  +1.5x", 1.5, 6}, {"-0", -0.0, 2},      {"0x10", 16, 4}, {"1e999", HUGE_VAL, 5}, {"-1e999", -HUGE_VAL, 6},
+      {"1e-999", 0, 6},    {"inf", HUGE_VAL, 3}, {"abc", 0, 0},   {"--1", 0, 0},          {"-+1", 0, 0},
+      {"", 0, 0},          {".5", 0.5, 2},
+  };
+  for (const Case& c : cases) {
+    char* end = nullptr;
+    const double v = std::strtod(c.text, &end);
+    EXPECT_EQ(v, c.value) << c.text;
+    EXPECT_EQ(std::signbit(v), std::signbit(c.value)) << c.text;
+    EXPECT_EQ(static_cast<std::size_t>(end - c.text), c.used) << c.text;
+  }
 }
 
 // The game's numbers are the same text in a locale that writes a decimal comma.

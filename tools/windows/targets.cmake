@@ -4,6 +4,9 @@ enable_language(RC)
 # main.cpp reads the wide command line itself; SDL's own main is not wanted.
 target_compile_definitions(hs_flags INTERFACE SDL_MAIN_HANDLED)
 target_link_options(hammerstone PRIVATE -mwindows)
+# Every strtod goes through from_chars (src/platform/win32/strtod.cpp): mingw's own
+# is not correctly rounded, and levels must read alike everywhere.
+target_link_options(hs_platform INTERFACE -Wl,--wrap=__mingw_strtod)
 
 find_program(HS_RSVG_CONVERT rsvg-convert REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
