@@ -5,6 +5,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "platform/paths.h"
 #else
 #include <fcntl.h>
 #include <sys/file.h>
@@ -34,11 +36,12 @@ bool waitFor(int patienceMs, Try tryOnce) {
 
 FolderLock::FolderLock(const std::string& folder, int patienceMs) {
   const std::string path = folder + "\\.lock";
-  HANDLE h =
-      CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+  // The wide call: the ANSI one cannot open a folder named in other letters.
+  HANDLE h = CreateFileW(widePath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                         FILE_ATTRIBUTE_HIDDEN, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
-    error_ = "cannot open " + path + " (error " + std::to_string(GetLastError()) + ")";
+    error_ = "cannot open " + path + ": " + windowsErrorText(GetLastError());
     return;
   }
   handle_ = h;

@@ -15,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/decimal.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "platform/paths.h"
 #include "platform/store.h"
 
@@ -89,6 +90,11 @@ TEST(WindowsFiles, ASaveStoppedBeforeItsRenameLeavesTheOldFileAndOneTemporary) {
   const std::wstring name = f.cFileName, prefix = L".J\u00fcrgens progress.json.";
   ASSERT_EQ(name.size(), prefix.size() + 6) << utf8Of(f.cFileName);
   for (std::size_t i = prefix.size(); i < name.size(); ++i) EXPECT_TRUE(iswalnum(name[i])) << utf8Of(f.cFileName);
+  // The next start sweeps it, and nothing else.
+  ASSERT_TRUE(writeOutputFile(dir.path + "\\.Jürgens progress.json.keepme7", "x", error)) << error;
+  EXPECT_EQ(removeStaleTemporaries(file), 1);
+  EXPECT_EQ(dir.count(), 2);
+  EXPECT_EQ(readSmallFile(file, 1024).text, "old");
 }
 
 TEST(WindowsFiles, TheReadersRefuseWhatIsNoSmallRegularFile) {
@@ -110,6 +116,8 @@ TEST(WindowsFiles, TheReadersRefuseWhatIsNoSmallRegularFile) {
 
   EXPECT_FALSE(writeOutputFile(dir.path, "x", error));
   EXPECT_NE(error.find("cannot write " + dir.path), std::string::npos) << error;
+  EXPECT_FALSE(replaceRegularFile(dir.path, "x", error));
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
   EXPECT_FALSE(writeFileAtomically(dir.path + "/no folder/x.json", "x", error));
   EXPECT_NE(error.find("cannot write a temporary file in " + dir.path + "/no folder"), std::string::npos) << error;
 }
@@ -127,6 +135,21 @@ TEST(WindowsFiles, FoldersAndRenames) {
   EXPECT_TRUE(pathExists(dir.path + "/to ü"));
   EXPECT_TRUE(isSeparator('\\'));
   EXPECT_TRUE(isSeparator('/'));
+}
+
+// Two games on one save folder take turns, in a folder named in any letters.
+TEST(WindowsFiles, TheFolderLockIsHeldOnceInANonAsciiFolder) {
+  TempDir dir;
+  FolderLock first(dir.path);
+  EXPECT_TRUE(first.held()) << first.error();
+  {
+    FolderLock second(dir.path, 50);
+    EXPECT_FALSE(second.held());
+    EXPECT_NE(second.error().find("held by another game"), std::string::npos) << second.error();
+  }
+  FolderLock missing(dir.path + "/no such folder", 50);
+  EXPECT_FALSE(missing.held());
+  EXPECT_NE(missing.error().find("no such folder"), std::string::npos) << missing.error();
 }
 
 TEST(WindowsFiles, TheProgressStoreSavesAndMovesABrokenFileAside) {
