@@ -26,4 +26,7 @@ cmake -S "$ROOT" -B "$WIN_BUILD" -DCMAKE_TOOLCHAIN_FILE="$ROOT/tools/windows/too
   -DHS_BUILD_TESTS=OFF -DHS_BUILD_BENCH=OFF >"$WIN_BUILD/configure.log" 2>&1 ||
   { tail -30 "$WIN_BUILD/configure.log" >&2; exit 1; }
 cmake --build "$WIN_BUILD" -j"$JOBS"
+# The data beside the program, as in the desktop build: build-windows/hammerstone.exe
+# runs under Wine as it stands (Wine follows the link).
+ln -sfn "$DESKTOP/assets" "$WIN_BUILD/assets"
 "$ROOT/tools/windows/package.sh" "$WIN_BUILD" "$DESKTOP"
