@@ -153,7 +153,7 @@ bool SdlApp::openWindow(const std::string& assetsDir, int width, int height, std
 #endif
   // SDL 2.26 works out the CPU's features on first use, unguarded: two decoders
   // making their first surfaces at once could leave them without SSE2, and
-  // then no effect could be converted for the mixer (1 start in 10 lost every
+  // then no effect could be converted for the mixer (175 starts in 1000 lost every
   // sound). Worked out here, on one thread, before any decoder starts.
   (void)SDL_HasSSE2();
   // One decoder a picture: the first frame waits for the slowest, not for the sum.
