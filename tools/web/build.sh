@@ -35,7 +35,13 @@ python3 "$ROOT/tools/web/package.py" "$DESKTOP/assets" "$SITE" "$DESKTOP/hammers
   "$WEB_BUILD/packing"
 rm -rf "$SITE/replays" && mkdir -p "$SITE/replays" && cp "$ROOT"/levels/replays/*.replay "$SITE/replays/"
 rm -f "$SITE"/core.js* "$SITE"/music.js* "$SITE"/pictures.js*  # the file packager's, from older builds
-python3 "$ROOT/tools/web/site.py" "$ROOT" "$SITE"
+# The page shows the game's first frame until the game draws it.
+poster="$WEB_BUILD/packing/poster"
+rm -rf "$poster" && mkdir -p "$poster"
+"$DESKTOP/hammerstone" --headless --frames 1 --assets "$DESKTOP/assets" --save-dir "$poster/save" \
+  --screenshot "$poster/frame.png" >"$poster/log" 2>&1 || { cat "$poster/log" >&2; exit 1; }
+pngquant --quality 70-95 --speed 1 --strip --force --output "$poster/title.png" "$poster/frame.png"
+python3 "$ROOT/tools/web/site.py" "$ROOT" "$SITE" "$poster/title.png"
 # Beside each file a gzip and a brotli copy, for servers that send those as they are.
 for f in "$SITE"/*.html "$SITE"/*.js "$SITE"/*.wasm "$SITE"/*.data "$SITE"/*.webmanifest; do
   gzip -9 -n -k -f "$f"

@@ -3,19 +3,23 @@
 page with the packages' listing written in, and the service worker with the
 build's name and files.
 
-    site.py ROOT SITE
+    site.py ROOT SITE POSTER
+
+POSTER is the PNG of the game's first frame, written into the page.
 
 The build's name is a hash of every file the site serves, so a new build is a new
 cache and an unchanged one is not.
 """
+import base64
 import hashlib
 import json
 import os
 import re
+import struct
 import subprocess
 import sys
 
-ROOT, SITE = sys.argv[1:3]
+ROOT, SITE, POSTER = sys.argv[1:4]
 WEB = os.path.join(ROOT, 'tools', 'web')
 BACKGROUND = '#2a1a12'  # the icon's dark rim
 
@@ -71,8 +75,16 @@ listing = open(os.path.join(SITE, 'packages.json')).read()
 page = open(os.path.join(WEB, 'index.html')).read()
 if '/*@LISTING@*/null' not in page:
     sys.exit('tools/web/index.html has no /*@LISTING@*/null to write the packages into')
+poster = open(POSTER, 'rb').read()
+if poster[:8] != b'\x89PNG\r\n\x1a\n':
+    sys.exit('%s is not a PNG' % POSTER)
+width, height = struct.unpack('>II', poster[16:24])
+# In the page itself, so that it shows without another round trip.
+page = (page.replace('/*@LISTING@*/null', listing)
+        .replace('@POSTER@', 'data:image/png;base64,' + base64.b64encode(poster).decode())
+        .replace('@POSTER_W@', str(width)).replace('@POSTER_H@', str(height)))
 with open(os.path.join(SITE, 'index.html'), 'w') as f:
-    f.write(page.replace('/*@LISTING@*/null', listing))
+    f.write(page)
 
 # Every file the page may ask for; the page itself as ./, the address it is opened at.
 files = []

@@ -75,6 +75,11 @@ bool SdlApp::openWindow(const std::string& assetsDir, int scale, const WindowCho
 
 bool SdlApp::frameBorders(int& top, int& left, int& bottom, int& right) {
   top = left = bottom = right = 0;
+#ifdef __EMSCRIPTEN__
+  // A page has no window frame to wait for, and SDL_Delay there spins the main
+  // thread: the 50 rounds below held the start-up for half a second.
+  return false;
+#endif
   if (!windowManagerPresent(window_)) return false;
   // The frame is known only once the window manager has put it on, a few event
   // rounds after the window maps (openbox: about 0.2 s).
