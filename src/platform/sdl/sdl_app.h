@@ -84,7 +84,9 @@ class SdlApp {
   const Loop* loop_ = nullptr;
   Uint64 last_ = 0;
   double owed_ = 0;          // seconds of ticks not yet run
-  double frame_ = 1.0 / 60;  // the display's frame interval, smoothed (browser only)
+#ifdef __EMSCRIPTEN__
+  double frame_ = 1.0 / 60;  // the display's frame interval, smoothed
+#endif
   std::vector<InputEvent> events_;
   long ticks_ = 0;  // ticks run, for the test pad's script
 };
