@@ -255,6 +255,7 @@ struct Run {
   std::unique_ptr<HeadlessGame> game;
   bool stop = false;
   bool levelsRead = false;
+  std::optional<LevelsAhead> ahead;  // level files read before the first tick
   ReplayFeed feed;
   std::vector<std::string> recorded;  // the lines --record writes
   // --window-scale is for one run; a window.json that could not be read is the user's.
@@ -319,7 +320,8 @@ bool buildGame(Run& r) {
 void readLevelsOnce(Run& r) {
   if (r.levelsRead) return;
   r.levelsRead = true;
-  readLevels(r.game->game, r.s.assets + "/levels");
+  readLevels(r.game->game, r.s.assets + "/levels", r.ahead ? &*r.ahead : nullptr);
+  r.ahead.reset();
 }
 
 /// Step 3: start-up, and the level --level names. A status to exit with when
@@ -390,6 +392,10 @@ void runWindow(Run& r) {
   loop.done = [&r] { return r.stop || r.feed.over() || hungUp; };
   loop.spareSides = [&g] { return showsSpareSides(g); };
   loop.backdrops = {g.backdrop1, g.backdrop2};
+  if (!r.levelsRead) {
+    r.ahead.emplace(r.s.assets + "/levels");
+    loop.ahead = [&r] { return r.ahead && r.ahead->readNext(); };
+  }
   loop.focus = [&g, &runner](Highlight& h) {
     NodeId id = shownFocus(g, runner.focus());
     if (!id.valid()) return false;

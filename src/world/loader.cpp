@@ -246,12 +246,35 @@ constexpr Loader kLoaders[kLevelCount] = {loadLevel1,  loadLevel2,  loadLevel3, 
 
 }  // namespace
 
-void readLevels(Game& g, const std::string& levelsDir) {
+namespace {
+
+std::string levelPath(const std::string& levelsDir, int n) {
+  char file[16];
+  std::snprintf(file, sizeof file, "level%02d.tmj", n);
+  return levelsDir + "/" + file;
+}
+
+}  // namespace
+
+bool LevelsAhead::readNext() {
+  if (next_ > kLevelCount) return false;
+  const std::string path = levelPath(dir_, next_);
+  if (pathExists(path)) read_[next_] = readLevelFile(path);
+  return ++next_ <= kLevelCount;
+}
+
+bool LevelsAhead::take(int n, LevelReadResult& out) {
+  auto it = read_.find(n);
+  if (it == read_.end()) return false;
+  out = std::move(it->second);
+  read_.erase(it);
+  return true;
+}
+
+void readLevels(Game& g, const std::string& levelsDir, LevelsAhead* ahead) {
   std::vector<int> missing;
   for (int n = 1; n <= kLevelCount; ++n) {
-    char file[16];
-    std::snprintf(file, sizeof file, "level%02d.tmj", n);
-    const std::string path = levelsDir + "/" + file;
+    const std::string path = levelPath(levelsDir, n);
     g.levelReady[n] = false;
     g.levelFaultReported[n] = false;
     if (!pathExists(path)) {
@@ -259,7 +282,8 @@ void readLevels(Game& g, const std::string& levelsDir) {
       g.levelFault[n] = path + ": no level file";
       continue;
     }
-    LevelReadResult r = readLevelFile(path);
+    LevelReadResult r;
+    if (!ahead || !ahead->take(n, r)) r = readLevelFile(path);
     if (r.ok()) {
       g.levels[n] = std::move(r.level);
       g.levelReady[n] = true;

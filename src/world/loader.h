@@ -1,16 +1,37 @@
 #pragma once
 // Reading the level files into the game, the level start and the per-level loaders.
 
+#include <map>
 #include <string>
+#include <utility>
+
+#include "world/level_file.h"
 
 namespace hs {
 
 struct Game;
 
+/// Level files read before readLevels needs them, one a call (a browser spreads
+/// the work over display frames); readLevels takes what is here, as it was read.
+class LevelsAhead {
+ public:
+  explicit LevelsAhead(std::string levelsDir) : dir_(std::move(levelsDir)) {}
+  /// Reads the next level file; false once none is left.
+  bool readNext();
+  /// The file of level `n` as read ahead, once; false if it was not.
+  bool take(int n, LevelReadResult& out);
+
+ private:
+  std::string dir_;
+  int next_ = 1;
+  std::map<int, LevelReadResult> read_;
+};
+
 /// Reads level01.tmj .. level30.tmj under `levelsDir` into g.levels. A good file
 /// makes its level ready; a faulty one leaves it unplayable with its faults in
-/// g.levelFault (printed, at most kFaultsShown a file); missing files are one line in all.
-void readLevels(Game& g, const std::string& levelsDir);
+/// g.levelFault (printed, at most kFaultsShown a file); missing files are one line
+/// in all. Files in `ahead` are not read again.
+void readLevels(Game& g, const std::string& levelsDir, LevelsAhead* ahead = nullptr);
 
 /// The level start: resets what all levels share and runs the loader of
 /// currentLevel. Leaves levelRunning 1 and the world running, or, for a level

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/texture_cache.h"
@@ -44,6 +46,52 @@ TEST(Decoding, ABrokenImageIsNotMissing) {
       << console.lines[0];
   EXPECT_NE(console.lines[1].find("missing image " + (a.dir / "images/absent.png").string()), std::string::npos)
       << console.lines[1];
+}
+
+// The pixels of a texture, drawn by its own software renderer onto its surface.
+std::vector<Uint32> pixelsOf(SDL_Renderer* r, SDL_Surface* target, SDL_Texture* texture) {
+  int w = 0, h = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  const SDL_Rect at{0, 0, w, h};
+  std::vector<Uint32> px;
+  if (w > target->w || h > target->h || SDL_RenderCopy(r, texture, nullptr, &at) != 0) return px;
+  SDL_RenderPresent(r);
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(target->pixels) + y * target->pitch);
+    px.insert(px.end(), row, row + w);
+  }
+  return px;
+}
+
+// A browser shrinks a large picture over several display frames: the picture it
+// ends with is the one shrunk at once, pixel for pixel.
+TEST(Decoding, APictureDecodedInSlicesIsThePictureDecodedAtOnce) {
+  CapturingConsole console;
+  for (const char* picture : {"images/title1.png", "images/button1.png"}) {
+    std::vector<Uint32> made[2];
+    for (int sliced = 0; sliced < 2; ++sliced) {
+      SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1024, 1024, 32, SDL_PIXELFORMAT_RGBA32);
+      SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+      ASSERT_NE(renderer, nullptr) << SDL_GetError();
+      {
+        TextureCache cache(renderer, HS_ASSET_DIR, console);
+        cache.setPixelsPerUnit(1.23);  // a phone's: pictures shrunk to 41%
+        int calls = 1;
+        while (sliced && !cache.decodeWithin({picture}, 0)) ++calls;
+        if (sliced && std::string(picture) == "images/title1.png") {
+          EXPECT_GT(calls, 10) << "not in slices";
+        }
+        SDL_Texture* texture = cache.get(picture).texture;
+        ASSERT_NE(texture, nullptr) << picture;
+        made[sliced] = pixelsOf(renderer, target, texture);
+      }
+      SDL_DestroyRenderer(renderer);
+      SDL_FreeSurface(target);
+    }
+    ASSERT_FALSE(made[0].empty()) << picture;
+    EXPECT_TRUE(made[0] == made[1]) << picture;
+  }
 }
 
 TEST(Decoding, ABrokenSoundOrTuneIsNotMissing) {

@@ -514,6 +514,32 @@ TEST_F(LevelDirectory, AFileFullOfFaultsKeepsTheConsoleShort) {
   EXPECT_EQ(h.console.lines[20], (dir / "level01.tmj").string() + ": 481 more faults");
 }
 
+// A browser reads the files a display frame at a time before the game needs them;
+// what the game then has, and says, is what reading them at once gives.
+TEST_F(LevelDirectory, FilesReadAheadGiveTheSameLevelsAndMessages) {
+  write("level01.tmj", goodMap().dump());
+  json bad = goodMap();
+  objectOf(bad, "ground", 0)["width"] = -1;
+  write("level03.tmj", bad.dump());
+  auto read = [&](int ahead) {
+    LevelsAhead early(dir.string());
+    for (int k = 0; k < ahead; ++k) early.readNext();
+    h.console.lines.clear();
+    readLevels(h.g(), dir.string(), &early);
+    std::vector<std::string> seen = h.console.lines;
+    for (int n = 1; n <= 30; ++n)
+      seen.push_back(std::to_string(h.g().levelReady[n]) + " " + std::to_string(h.g().levels[n].musicTrack) + " " +
+                     h.g().levelFault[n]);
+    return seen;
+  };
+  const std::vector<std::string> atOnce = read(0);
+  for (int ahead : {1, 3, 30}) EXPECT_EQ(read(ahead), atOnce) << ahead << " read ahead";
+  LevelsAhead early(dir.string());
+  int calls = 1;
+  while (early.readNext()) ++calls;
+  EXPECT_EQ(calls, 30);
+}
+
 TEST_F(LevelDirectory, AFolderWithoutLevelsIsOneLine) {
   readLevels(h.g(), (dir / "nothing-here").string());
   ASSERT_EQ(h.console.lines.size(), 1u);

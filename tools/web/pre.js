@@ -41,28 +41,32 @@ Module['hsPixelRatio'] = function () {
                 world3: 'the pictures of world 3', pictures: 'the endings', effects: 'the sounds' };
   function words(name) { return WORDS[name] || (/^music/.test(name) ? 'the music' : name); }
 
-  // One download, read as it comes so the bar can move; a short or long body is a failure.
+  // One download, with its progress for the bar; a short or long body is a failure.
+  // An XMLHttpRequest, not fetch(): tools that model the page's loading (Lighthouse's
+  // simulation) see that what runs on its arrival waits for it, and fetch() hides
+  // that, so they took the whole chain as fetched at once.
   function download(p) {
-    return fetch(p.file).then(function (r) {
-      if (!r.ok) throw new Error('HTTP ' + r.status);
-      var out = new Uint8Array(p.bytes);
-      var at = 0;
-      var reader = r.body.getReader();
-      function more() {
-        return reader.read().then(function (c) {
-          if (c.done) {
-            if (at !== p.bytes) throw new Error('cut off after ' + at + ' of ' + p.bytes + ' bytes');
-            return out;
-          }
-          if (at + c.value.length > p.bytes) throw new Error('more than the ' + p.bytes + ' bytes expected');
-          out.set(c.value, at);
-          at += c.value.length;
-          received[p.name] = at;
-          hsPage.progress();
-          return more();
-        });
-      }
-      return more();
+    return new Promise(function (done, fail) {
+      var xhr = new XMLHttpRequest();
+      xhr.open('GET', p.file);
+      xhr.responseType = 'arraybuffer';
+      xhr.onprogress = function (e) {
+        // Over the wire the bytes may be compressed: the share of them is what counts.
+        var share = e.lengthComputable && e.total ? e.loaded / e.total : Math.min(1, e.loaded / p.bytes);
+        received[p.name] = Math.floor(share * p.bytes);
+        hsPage.progress();
+      };
+      xhr.onload = function () {
+        if (xhr.status !== 200) return fail(new Error('HTTP ' + xhr.status));
+        var out = new Uint8Array(xhr.response);
+        if (out.length < p.bytes) return fail(new Error('cut off after ' + out.length + ' of ' + p.bytes + ' bytes'));
+        if (out.length > p.bytes) return fail(new Error('more than the ' + p.bytes + ' bytes expected'));
+        received[p.name] = p.bytes;
+        done(out);
+      };
+      xhr.onerror = function () { fail(new Error('the connection failed')); };
+      xhr.onabort = function () { fail(new Error('the download was stopped')); };
+      xhr.send();
     });
   }
 
@@ -92,7 +96,7 @@ Module['hsPixelRatio'] = function () {
   function unpack(p, data) {
     return new Promise(function (done) {
       var i = 0;
-      (function slice() {
+      function slice() {
         var start = performance.now();
         while (i < p.files.length && performance.now() - start < 4) {
           var f = p.files[i++];
@@ -102,7 +106,9 @@ Module['hsPixelRatio'] = function () {
         }
         if (i < p.files.length) setTimeout(slice, 0);
         else done();
-      })();
+      }
+      // Not in the task that took the download: that one has made its buffer already.
+      setTimeout(slice, 0);
     });
   }
 
@@ -165,7 +171,25 @@ Module['hsPixelRatio'] = function () {
       Module['removeRunDependency']('hs-core');
     });
   });
-  Module['postRun'].push(next);
+  // The rest waits for the title to be up, so that the game's start-up has the
+  // thread and the link to itself; a level that waits for them, or a tab that
+  // draws nothing (a hidden one), starts them at once.
+  var chainStarted = false;
+  function startChain() {
+    if (chainStarted) return;
+    chainStarted = true;
+    next();
+  }
+  Module['postRun'].push(function () { setTimeout(startChain, 3000); });
+  Module['hsFramePresented'] = function () {
+    hsPage.framePresented();
+    // The frames after the first still read the levels and the title's pictures.
+    var frames = 3;
+    (function wait() {
+      if (frames-- > 0) requestAnimationFrame(wait);
+      else setTimeout(startChain, 0);
+    })();
+  };
 
   Module['hsAssetsPending'] = function () {
     return loading !== null || queue.length > 0;
@@ -207,6 +231,7 @@ Module['hsPixelRatio'] = function () {
                    .concat(queue.filter(function (n) { return first.indexOf(n) < 0; }));
       waitingFor = missing;
       hsPage.waiting(level);
+      startChain();
     }
     return 1;
   };

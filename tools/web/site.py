@@ -71,7 +71,10 @@ with open(os.path.join(SITE, 'manifest.webmanifest'), 'w') as f:
     json.dump(manifest, f, indent=2)
     f.write('\n')
 
-listing = open(os.path.join(SITE, 'packages.json')).read()
+listing = json.load(open(os.path.join(SITE, 'packages.json')))
+# Fetched beside the game's script: what the title needs before it can start.
+listing['early'] = ['hammerstone.wasm', listing['packages'][0]['file']]
+listing = json.dumps(listing, separators=(',', ':'))
 page = open(os.path.join(WEB, 'index.html')).read()
 if '/*@LISTING@*/null' not in page:
     sys.exit('tools/web/index.html has no /*@LISTING@*/null to write the packages into')
@@ -83,6 +86,7 @@ width, height = struct.unpack('>II', poster[16:24])
 page = (page.replace('/*@LISTING@*/null', listing)
         .replace('@POSTER@', 'data:image/png;base64,' + base64.b64encode(poster).decode())
         .replace('@POSTER_W@', str(width)).replace('@POSTER_H@', str(height)))
+
 with open(os.path.join(SITE, 'index.html'), 'w') as f:
     f.write(page)
 

@@ -334,6 +334,25 @@ bool sceneHidesView(TextureCache& textures, const Scene& scene, const View& area
   return false;
 }
 
+namespace {
+
+// What a frame shows, from the last picture that may hide the rest.
+void wantedPictures(const std::vector<const Node*>& items, const View& area, std::vector<std::string>& out) {
+  out.clear();
+  for (std::size_t i = items.size(); i-- > 0;) {
+    out.push_back(items[i]->image);
+    if (coversView(*items[i], area)) break;
+  }
+}
+
+}  // namespace
+
+void scenePictures(const Scene& scene, const View& area, std::vector<std::string>& out) {
+  std::vector<const Node*> items;
+  collect(scene, scene[scene.stage()], area, items);
+  wantedPictures(items, area, out);
+}
+
 void drawScene(SDL_Renderer* r, TextureCache& textures, const Scene& scene, const View& view) {
   const double px = pixelsPerPoint(r);
   textures.setPixelsPerUnit(view.scale * px);
@@ -345,13 +364,8 @@ void drawScene(SDL_Renderer* r, TextureCache& textures, const Scene& scene, cons
   static thread_local std::vector<const Node*> items;
   items.clear();
   collect(scene, scene[scene.stage()], area, items);
-  // What this frame shows, from the last picture that may hide the rest.
   static thread_local std::vector<std::string> wanted;
-  wanted.clear();
-  for (std::size_t i = items.size(); i-- > 0;) {
-    wanted.push_back(items[i]->image);
-    if (coversView(*items[i], area)) break;
-  }
+  wantedPictures(items, area, wanted);
   textures.prefetch(wanted);
   std::size_t from = 0;
   for (std::size_t i = items.size(); i-- > 0;)

@@ -18,6 +18,10 @@ struct View {
 
 void drawScene(SDL_Renderer* r, TextureCache& textures, const Scene& scene, const View& view);
 
+/// The pictures drawScene draws where `area` shows (culled as it culls), from the
+/// top one down to the first that covers the area.
+void scenePictures(const Scene& scene, const View& area, std::vector<std::string>& out);
+
 /// The part of `v` that the pixels `shown` cover, as a view (for what is culled
 /// and what hides the rest; not for drawing through: its origin moves).
 View shownArea(const View& v, const SDL_Rect& shown);

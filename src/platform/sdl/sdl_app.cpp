@@ -22,6 +22,11 @@ namespace {
 constexpr int kW = 480, kH = 320;
 constexpr double kTickSeconds = 1.0 / 30;
 constexpr int kMaxCatchUp = 4;  // after a stall, drop time rather than burst
+#ifdef __EMSCRIPTEN__
+// Work spread over display frames takes this much of each: the browser's thread
+// is never held long, even on a slow phone.
+constexpr double kSliceSeconds = 0.006;
+#endif
 
 // SDL 2.26 takes the X11 class and the Wayland app id from these variables only
 // (not from SDL_HINT_APP_NAME); the user's own choice stays. Read when the window
@@ -448,11 +453,29 @@ bool SdlApp::pass() {
 #endif
   owed_ = std::min(owed_, kMaxCatchUp * kTickSeconds);
 #ifdef __EMSCRIPTEN__
+  if (!aheadDone_ && loop.ahead) {
+    const Uint64 until = now + static_cast<Uint64>(kSliceSeconds * freq);
+    while (!aheadDone_ && SDL_GetPerformanceCounter() < until) aheadDone_ = !loop.ahead();
+    owed_ = kTickSeconds;  // the title is drawn as soon as this is done
+    if (!aheadDone_) return false;
+  }
   if (levelMustWait()) {
     // The level's pictures are not in: it starts when they are, from its first tick.
     events_.clear();
     owed_ = kTickSeconds;
     return false;
+  }
+  if (drawDue_) {
+    // A tick's frame waits for its pictures, and the game with it (no tick runs
+    // unseen); decoding them is spread over display frames, a few at a time.
+    if (!picturesReady()) return false;
+    drawDue_ = false;
+    drawFrame(now / freq);
+    finishTick();
+    owed_ = 0;
+    present();
+    if (quit_) stopped();
+    return true;
   }
 #endif
   bool drew = false;
@@ -466,23 +489,53 @@ bool SdlApp::pass() {
     const bool wait = levelMustWait();
     if (wait) owed_ = 0;
     if (!wait && owed_ < kTickSeconds - early) {
-      // Draw what the frame set up, before the physics step moves it on.
-      drawWindow(renderer_, *textures_, *scene_, !loop.spareSides || loop.spareSides(), loop.backdrops);
-      Highlight focus;
-      if (loop.focus && loop.focus(focus)) {
-        int pw = 1, ph = 1;
-        SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-        drawHighlight(renderer_, *textures_, focus, windowView(pw, ph), now / freq);
+#ifdef __EMSCRIPTEN__
+      if (!picturesReady()) {
+        drawDue_ = true;
+        owed_ = 0;
+        return false;
       }
+#endif
+      drawFrame(now / freq);
       drew = true;
     }
-    loop.physics();
-    if (loop.done && loop.done()) quit_ = true;
+    finishTick();
   }
-  if (drew) SDL_RenderPresent(renderer_);
+  if (drew) present();
   if (quit_) stopped();
   return drew;
 }
+
+// Draw what the frame set up, before the physics step moves it on.
+void SdlApp::drawFrame(double seconds) {
+  const Loop& loop = *loop_;
+  drawWindow(renderer_, *textures_, *scene_, !loop.spareSides || loop.spareSides(), loop.backdrops);
+  Highlight focus;
+  if (loop.focus && loop.focus(focus)) {
+    int pw = 1, ph = 1;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    drawHighlight(renderer_, *textures_, focus, windowView(pw, ph), seconds);
+  }
+}
+
+void SdlApp::finishTick() {
+  loop_->physics();
+  if (loop_->done && loop_->done()) quit_ = true;
+}
+
+void SdlApp::present() {
+  SDL_RenderPresent(renderer_);
+  framePresented();
+}
+
+#ifdef __EMSCRIPTEN__
+bool SdlApp::picturesReady() {
+  const Loop& loop = *loop_;
+  return textures_->decodeWithin(
+      windowPictures(renderer_, *textures_, *scene_, !loop.spareSides || loop.spareSides(), loop.backdrops),
+      kSliceSeconds);
+}
+#endif
 
 bool SdlApp::stopped() {
 #ifdef __EMSCRIPTEN__

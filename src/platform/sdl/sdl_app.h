@@ -47,6 +47,10 @@ class SdlApp {
     std::function<bool()> spareSides;       // may the scene show beside the 480 x 320 screen (unset: yes)
     std::vector<NodeId> backdrops;          // repeated beside themselves in the spare sides
     std::function<bool(Highlight&)> focus;  // the focused button, if any
+    // Work the first ticks would do at once, a little a call; true while some is
+    // left. The browser build does it before the first tick, a few milliseconds
+    // a display frame, so that no frame waits long for it.
+    std::function<bool()> ahead;
   };
   /// Runs ticks at 30 Hz until the window closes, `quit` is called or `done`.
   void run(const Scene& scene, const Loop& loop);
@@ -56,6 +60,12 @@ class SdlApp {
  private:
   bool pass();     // one round of input, due ticks and drawing; true if it drew
   bool stopped();  // the loop ends
+  void drawFrame(double seconds);  // the scene and the focus highlight
+  void finishTick();               // the physics step after a tick's frame
+  void present();
+#ifdef __EMSCRIPTEN__
+  bool picturesReady();  // decodes for a while those the next frame draws
+#endif
   void pump(std::vector<InputEvent>& out);
   void key(const SDL_KeyboardEvent& k, std::vector<InputEvent>& out);
   void pad(const std::string& name, bool down, std::vector<InputEvent>& out);
@@ -86,6 +96,8 @@ class SdlApp {
   double owed_ = 0;          // seconds of ticks not yet run
 #ifdef __EMSCRIPTEN__
   double frame_ = 1.0 / 60;  // the display's frame interval, smoothed
+  bool drawDue_ = false;     // a tick ran, and its frame waits for pictures
+  bool aheadDone_ = false;   // Loop::ahead has nothing left
 #endif
   std::vector<InputEvent> events_;
   long ticks_ = 0;  // ticks run, for the test pad's script

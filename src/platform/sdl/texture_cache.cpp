@@ -13,18 +13,6 @@
 
 namespace hs {
 
-TextureCache::~TextureCache() { clear(); }
-
-void TextureCache::clear() {
-  for (auto& [path, pic] : textures_)
-    if (pic.texture) SDL_DestroyTexture(pic.texture);
-  textures_.clear();
-  for (auto& [key, pic] : flipped_)
-    if (pic.texture) SDL_DestroyTexture(pic.texture);
-  flipped_.clear();
-  kept_ = 0;
-}
-
 double TextureCache::loadScaleFor(double ppu) {
   // The files are made at three pixels a unit. Sharper than the screen is waste;
   // coarser, and every frame would enlarge them again.
@@ -99,44 +87,71 @@ Uint8 toByte(float v) { return static_cast<Uint8>(std::min(255.0, static_cast<do
 // weighted by their alpha, so clear pixels lend no colour to the edges beside them.
 // A row at a time, from the decoder's own pixels where it can: a start-up holding
 // a whole picture's worth of sums at once would peak at three times the picture.
-SDL_Surface* shrunk(SDL_Surface* s, double scale) {
-  const int w = std::max(1, static_cast<int>(std::lround(s->w * scale)));
-  const int h = std::max(1, static_cast<int>(std::lround(s->h * scale)));
-  if (w >= s->w || h >= s->h) return nullptr;
-  const bool rgb = s->format->format == SDL_PIXELFORMAT_RGB24;
-  bool owned = false;
-  SDL_Surface* src = rgb ? s : asRgba(s, owned);
-  SDL_Surface* dst = src ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
-  if (dst) {
-    const int bpp = rgb ? 3 : 4;
-    const auto across = spans(src->w, w), down = spans(src->h, h);
-    std::vector<float> sum(static_cast<std::size_t>(w) * 4);
-    for (int y = 0; y < h; ++y) {
-      std::fill(sum.begin(), sum.end(), 0.0f);
-      for (const Tap& v : down[y]) {
-        const Uint8* in = static_cast<const Uint8*>(src->pixels) + static_cast<std::ptrdiff_t>(v.from) * src->pitch;
-        for (int x = 0; x < w; ++x) {
+// Any number of rows a call, so a browser can spread one picture over frames.
+class Shrink {
+ public:
+  Shrink(SDL_Surface* s, double scale)
+      : w_(std::max(1, static_cast<int>(std::lround(s->w * scale)))),
+        h_(std::max(1, static_cast<int>(std::lround(s->h * scale)))) {
+    if (w_ >= s->w || h_ >= s->h) return;
+    rgb_ = s->format->format == SDL_PIXELFORMAT_RGB24;
+    src_ = rgb_ ? s : asRgba(s, owned_);
+    dst_ = src_ ? SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    if (!dst_) return;
+    across_ = spans(src_->w, w_);
+    down_ = spans(src_->h, h_);
+    sum_.resize(static_cast<std::size_t>(w_) * 4);
+  }
+  ~Shrink() {
+    if (owned_ && src_) SDL_FreeSurface(src_);
+    if (dst_) SDL_FreeSurface(dst_);
+  }
+  Shrink(const Shrink&) = delete;
+  Shrink& operator=(const Shrink&) = delete;
+
+  /// The next `rows` rows; true once there are none left (or nothing to shrink).
+  bool rows(int rows) {
+    const int bpp = rgb_ ? 3 : 4;
+    for (; dst_ && y_ < h_ && rows-- > 0; ++y_) {
+      std::fill(sum_.begin(), sum_.end(), 0.0f);
+      for (const Tap& v : down_[y_]) {
+        const Uint8* in = static_cast<const Uint8*>(src_->pixels) + static_cast<std::ptrdiff_t>(v.from) * src_->pitch;
+        for (int x = 0; x < w_; ++x) {
           float acc[4] = {0, 0, 0, 0};
-          for (const Tap& t : across[x]) {
+          for (const Tap& t : across_[x]) {
             const Uint8* p = in + bpp * t.from;
-            const float a = (rgb ? 255 : p[3]) * t.weight;
+            const float a = (rgb_ ? 255 : p[3]) * t.weight;
             acc[0] += p[0] * a, acc[1] += p[1] * a, acc[2] += p[2] * a, acc[3] += a;
           }
-          for (int c = 0; c < 4; ++c) sum[4 * x + c] += acc[c] * v.weight;
+          for (int c = 0; c < 4; ++c) sum_[4 * x + c] += acc[c] * v.weight;
         }
       }
-      Uint8* out = static_cast<Uint8*>(dst->pixels) + static_cast<std::ptrdiff_t>(y) * dst->pitch;
-      for (int x = 0; x < w; ++x) {
-        const float* acc = &sum[4 * static_cast<std::size_t>(x)];
+      Uint8* out = static_cast<Uint8*>(dst_->pixels) + static_cast<std::ptrdiff_t>(y_) * dst_->pitch;
+      for (int x = 0; x < w_; ++x) {
+        const float* acc = &sum_[4 * static_cast<std::size_t>(x)];
         const float a = acc[3];
         for (int c = 0; c < 3; ++c) out[4 * x + c] = a > 0 ? toByte(acc[c] / a) : 0;
         out[4 * x + 3] = toByte(a);
       }
     }
+    return !dst_ || y_ >= h_;
   }
-  if (owned && src) SDL_FreeSurface(src);
-  return dst;
-}
+  /// The shrunk picture, the caller's; null where there was none to make.
+  SDL_Surface* take() {
+    SDL_Surface* out = dst_;
+    dst_ = nullptr;
+    return out;
+  }
+
+ private:
+  int w_, h_;
+  bool rgb_ = false, owned_ = false;
+  SDL_Surface* src_ = nullptr;
+  SDL_Surface* dst_ = nullptr;
+  std::vector<std::vector<Tap>> across_, down_;
+  std::vector<float> sum_;
+  int y_ = 0;
+};
 
 // A picture to enlarge is kept in the 32-bit pixels SDL's stretch takes, in the
 // layout most windows have, with alpha where it has clear pixels.
@@ -170,25 +185,65 @@ SDL_Surface* enlarged(SDL_Surface* s, double scale, SDL_Surface* dst = nullptr) 
 
 }  // namespace
 
+// A picture on its way from its file: decoded at once, then shrunk any number of
+// rows at a time, then enlarged when kept, straight into its texture where the
+// renderer allows.
+struct TextureCache::Job {
+  Job(std::string picture, const std::string& file, double scale) : path(std::move(picture)), scale(scale) {
+    SDL_Surface* s = IMG_Load(file.c_str());
+    if (!s) return;
+    static_cast<AlphaScan&>(d) = scanAlpha(s);
+    d.surface = s;
+    // Opaque pictures (backdrops, ground) too: the area average maps edge onto edge,
+    // so copies side by side still meet as the art does.
+    if (scale < 1) shrink = std::make_unique<Shrink>(s, scale);
+  }
+  ~Job() {
+    shrink.reset();
+    if (d.surface) SDL_FreeSurface(d.surface);
+  }
+  bool step(int rows) { return !shrink || shrink->rows(rows); }
+  Decoded finish() {
+    Decoded out = d;
+    d.surface = nullptr;
+    SDL_Surface* s = out.surface;
+    if (SDL_Surface* small = shrink ? shrink->take() : nullptr) {
+      SDL_FreeSurface(s);
+      s = small;
+    }
+    shrink.reset();
+    if (s && scale > 1 && (enlargedSide(s->w, scale) > s->w || enlargedSide(s->h, scale) > s->h)) {
+      s = forEnlarging(s, out.opaque);
+      out.enlarge = scale;
+    }
+    out.surface = s;
+    return out;
+  }
+
+  std::string path;
+  double scale;
+  Decoded d;
+  std::unique_ptr<Shrink> shrink;
+};
+
+TextureCache::~TextureCache() { clear(); }
+
+void TextureCache::clear() {
+  for (auto& [path, pic] : textures_)
+    if (pic.texture) SDL_DestroyTexture(pic.texture);
+  textures_.clear();
+  for (auto& [key, pic] : flipped_)
+    if (pic.texture) SDL_DestroyTexture(pic.texture);
+  flipped_.clear();
+  kept_ = 0;
+  job_.reset();  // made for the old scale
+}
+
 TextureCache::Decoded TextureCache::decode(const std::string& file, double scale) {
-  TextureCache::Decoded d;
-  SDL_Surface* s = IMG_Load(file.c_str());
-  if (!s) return d;
-  static_cast<AlphaScan&>(d) = scanAlpha(s);
-  // Opaque pictures (backdrops, ground) too: the area average maps edge onto edge,
-  // so copies side by side still meet as the art does.
-  SDL_Surface* small = scale < 1 ? shrunk(s, scale) : nullptr;
-  if (small) {
-    SDL_FreeSurface(s);
-    s = small;
+  Job job({}, file, scale);
+  while (!job.step(1 << 20)) {
   }
-  // Enlarged when kept, straight into its texture where the renderer allows.
-  if (scale > 1 && (enlargedSide(s->w, scale) > s->w || enlargedSide(s->h, scale) > s->h)) {
-    s = forEnlarging(s, d.opaque);
-    d.enlarge = scale;
-  }
-  d.surface = s;
-  return d;
+  return job.finish();
 }
 
 SDL_Surface* TextureCache::Decoded::take() {
@@ -449,6 +504,28 @@ SdlThread::SdlThread(std::function<void()> fn) {
 void SdlThread::join() {
   if (thread_) SDL_WaitThread(thread_, nullptr);
   thread_ = nullptr;
+}
+
+bool TextureCache::decodeWithin(const std::vector<std::string>& paths, double seconds) {
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const double ticks = seconds * static_cast<double>(SDL_GetPerformanceFrequency());
+  auto late = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) >= ticks; };
+  constexpr int kRows = 8;  // between looks at the clock
+  bool worked = false;
+  for (const std::string& p : paths) {
+    if (textures_.count(p)) continue;
+    if (worked && late()) return false;
+    worked = true;
+    if (!job_ || job_->path != p) {
+      makeRoom(0);  // before decoding: the pictures let go were the peak's largest part
+      job_ = std::make_unique<Job>(p, fileOf(p), loadScale_);
+    }
+    while (!job_->step(kRows))
+      if (late()) return false;
+    const std::unique_ptr<Job> done = std::move(job_);
+    keep(p, done->finish());
+  }
+  return true;
 }
 
 void TextureCache::prefetch(const std::vector<std::string>& paths) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -84,6 +85,9 @@ class TextureCache {
   const Picture& flipped(const std::string& path, int flip, Uint8 alpha = 255);
   /// Decodes the pictures among `paths` not yet kept, side by side on worker threads.
   void prefetch(const std::vector<std::string>& paths);
+  /// Decodes those of `paths` not yet kept, one after another, until `seconds`
+  /// have passed (one at least); true once every one is kept.
+  bool decodeWithin(const std::vector<std::string>& paths, double seconds);
   /// A new frame: pictures not drawn in it may make room for new ones.
   void nextFrame() { ++frame_; }
 
@@ -125,6 +129,8 @@ class TextureCache {
   std::map<std::string, Picture> textures_;
   std::map<std::pair<std::string, int>, Picture> flipped_;
   std::set<std::string> reported_;
+  struct Job;
+  std::unique_ptr<Job> job_;  // the picture decodeWithin is part way through
 };
 
 }  // namespace hs

@@ -54,6 +54,15 @@ bool levelMustWait() {
   return EM_ASM_INT({ return Module['hsLevelWaits'] && Module['hsLevelWaits']($0) ? 1 : 0; }, level) != 0;
 }
 
+void framePresented() {
+  static bool told = false;
+  if (told) return;
+  told = true;
+  EM_ASM({
+    if (Module['hsFramePresented']) Module['hsFramePresented']();
+  });
+}
+
 extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* hs_state() {
   static std::string line;
@@ -81,6 +90,7 @@ EMSCRIPTEN_KEEPALIVE void hs_back() {
 bool assetsStillArriving() { return false; }
 void persistSaves() {}
 bool levelMustWait() { return false; }
+void framePresented() {}
 
 #endif
 

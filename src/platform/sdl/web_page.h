@@ -21,5 +21,8 @@ void publishLevel(std::function<int()> level);
 /// True while the level being played may not run yet: the page is still fetching
 /// pictures it shows. No tick runs meanwhile, so nothing it does is unseen.
 bool levelMustWait();
+/// Tells the page that a frame is on the screen (it drops its picture of the
+/// title, and fetches the rest once the start-up's work is done).
+void framePresented();
 
 }  // namespace hs

@@ -162,4 +162,18 @@ void drawWindow(SDL_Renderer* r, TextureCache& textures, const Scene& scene, boo
   drawScene(r, textures, scene, view);
 }
 
+std::vector<std::string> windowPictures(SDL_Renderer* r, TextureCache& textures, const Scene& scene, bool spareSides,
+                                        const std::vector<NodeId>& backdrops) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r, &w, &h);
+  const View view = windowView(w, h);
+  textures.setPixelsPerUnit(view.scale * pixelsPerPoint(r));
+  std::vector<std::string> out;
+  scenePictures(scene, shownArea(view, shownPixels(view, spareSides)), out);
+  if (spareSides)
+    for (NodeId id : backdrops)
+      if (scene.alive(id)) out.push_back(scene[id].image);
+  return out;
+}
+
 }  // namespace hs

@@ -29,4 +29,8 @@ SDL_Rect shownPixels(const View& v, bool spareSides);
 void drawWindow(SDL_Renderer* r, TextureCache& textures, const Scene& scene, bool spareSides,
                 const std::vector<NodeId>& backdrops = {});
 
+/// The pictures that drawWindow would draw now, at the scale it keeps them for.
+std::vector<std::string> windowPictures(SDL_Renderer* r, TextureCache& textures, const Scene& scene, bool spareSides,
+                                        const std::vector<NodeId>& backdrops = {});
+
 }  // namespace hs
