@@ -440,12 +440,27 @@ int writeOutputs(Run& r) {
 
 }  // namespace
 
-int runMain(int argc, const char* const* argv) {
-  catchHangUp();
+/// What a run keeps while it lasts.
+struct Everything {
   StderrConsole console;
   Session session;
+  std::optional<Run> run;
+};
+
+int runMain(int argc, const char* const* argv) {
+  catchHangUp();
+#ifdef __EMSCRIPTEN__
+  // In a browser the window's loop goes on after main: emscripten unwinds the stack
+  // to leave it, and the next calls use that space again. What the loop reaches
+  // lives on the heap, for good. (Built with -Os, a frame found its loop overwritten.)
+  Everything& all = *new Everything;
+#else
+  Everything all;
+#endif
+  StderrConsole& console = all.console;
+  Session& session = all.session;
   if (std::optional<int> status = openSession(argc, argv, console, session)) return *status;
-  Run run(session, console);
+  Run& run = all.run.emplace(session, console);
   if (!buildGame(run)) return 2;
   if (std::optional<int> status = startGame(run)) return *status;
   if (session.o.headless)

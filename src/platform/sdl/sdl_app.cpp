@@ -419,7 +419,10 @@ void SdlApp::run(const Scene& scene, const Loop& loop) {
   owed_ = kTickSeconds;  // draw the title at once
 #ifdef __EMSCRIPTEN__
   // A browser draws between frames of its own: one pass per animation frame. This
-  // never returns; what run's caller keeps on its stack stays, and the page lives on.
+  // never returns: emscripten unwinds the stack to leave main, and the space is used
+  // again, so the loop is kept here (what it reaches must not be on the stack either).
+  kept_ = loop;
+  loop_ = &kept_;
   emscripten_set_main_loop_arg([](void* app) { static_cast<SdlApp*>(app)->pass(); }, this, 0, 1);
 #else
   // Nothing is due before the next tick: waking every millisecond costs more than

@@ -92,6 +92,9 @@ class SdlApp {
   bool quit_ = false;
   const Scene* scene_ = nullptr;
   const Loop* loop_ = nullptr;
+#ifdef __EMSCRIPTEN__
+  Loop kept_;  // the browser's loop outlives run's caller
+#endif
   Uint64 last_ = 0;
   double owed_ = 0;          // seconds of ticks not yet run
 #ifdef __EMSCRIPTEN__
