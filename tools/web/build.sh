@@ -24,7 +24,9 @@ if [ ! -f "$PREFIX/share/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" ]; then
 fi
 
 echo "game: compiling for WebAssembly"
-emcmake cmake -S "$ROOT" -B "$WEB_BUILD" -DCMAKE_BUILD_TYPE=Release -DHS_WEB_PREFIX="$PREFIX" \
+# Built for size: what the title waits for on a slow link is mostly the wasm (-Os:
+# 478 KB brotli instead of 504 KB for -O3, no slower to play on a weak phone).
+emcmake cmake -S "$ROOT" -B "$WEB_BUILD" -DCMAKE_BUILD_TYPE=MinSizeRel -DHS_WEB_PREFIX="$PREFIX" \
   -DHS_ASSETS_FROM="$DESKTOP/assets" -DHS_BUILD_TESTS=OFF -DHS_BUILD_BENCH=OFF >"$WEB_BUILD/configure.log" 2>&1 ||
   { tail -30 "$WEB_BUILD/configure.log" >&2; exit 1; }
 cmake --build "$WEB_BUILD" -j"$JOBS"
