@@ -438,14 +438,14 @@ int writeOutputs(Run& r) {
   return status;
 }
 
-}  // namespace
-
 /// What a run keeps while it lasts.
 struct Everything {
   StderrConsole console;
   Session session;
   std::optional<Run> run;
 };
+
+}  // namespace
 
 int runMain(int argc, const char* const* argv) {
   catchHangUp();

@@ -244,10 +244,6 @@ constexpr Loader kLoaders[kLevelCount] = {loadLevel1,  loadLevel2,  loadLevel3, 
                                           loadLevel19, loadLevel20, loadLevel21, loadLevel22, loadLevel23, loadLevel24,
                                           loadLevel25, loadLevel26, loadLevel27, loadLevel28, loadLevel29, loadLevel30};
 
-}  // namespace
-
-namespace {
-
 std::string levelPath(const std::string& levelsDir, int n) {
   char file[16];
   std::snprintf(file, sizeof file, "level%02d.tmj", n);

@@ -58,8 +58,8 @@ class SdlApp {
   SDL_Window* window() const { return window_; }
 
  private:
-  bool pass();     // one round of input, due ticks and drawing; true if it drew
-  bool stopped();  // the loop ends
+  bool pass();                     // one round of input, due ticks and drawing; true if it drew
+  bool stopped();                  // the loop ends
   void drawFrame(double seconds);  // the scene and the focus highlight
   void finishTick();               // the physics step after a tick's frame
   void present();
@@ -96,7 +96,7 @@ class SdlApp {
   Loop kept_;  // the browser's loop outlives run's caller
 #endif
   Uint64 last_ = 0;
-  double owed_ = 0;          // seconds of ticks not yet run
+  double owed_ = 0;  // seconds of ticks not yet run
 #ifdef __EMSCRIPTEN__
   double frame_ = 1.0 / 60;  // the display's frame interval, smoothed
   bool drawDue_ = false;     // a tick ran, and its frame waits for pictures
