@@ -15,13 +15,7 @@ source "$ROOT/tools/web/env.sh"
 
 "$ROOT/tools/web/deps.sh" "$WEB_BUILD"
 
-# nlohmann_json is headers only: a copy in the prefix keeps /usr/include off the path.
 PREFIX="$WEB_BUILD/prefix"
-if [ ! -f "$PREFIX/share/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" ]; then
-  mkdir -p "$PREFIX/include" "$PREFIX/share/cmake"
-  cp -r /usr/include/nlohmann "$PREFIX/include/"
-  cp -r /usr/share/cmake/nlohmann_json "$PREFIX/share/cmake/"
-fi
 
 echo "game: compiling for WebAssembly"
 # Built for size: what the title waits for on a slow link is mostly the wasm (-Os:

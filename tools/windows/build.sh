@@ -12,13 +12,7 @@ export JOBS
 
 "$ROOT/tools/windows/deps.sh" "$WIN_BUILD"
 
-# nlohmann_json is headers only: a copy in the prefix keeps /usr/include off the path.
 PREFIX="$WIN_BUILD/prefix"
-if [ ! -f "$PREFIX/share/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" ]; then
-  mkdir -p "$PREFIX/include" "$PREFIX/share/cmake"
-  cp -r /usr/include/nlohmann "$PREFIX/include/"
-  cp -r /usr/share/cmake/nlohmann_json "$PREFIX/share/cmake/"
-fi
 
 echo "game: compiling for Windows (x86_64-w64-mingw32)"
 cmake -S "$ROOT" -B "$WIN_BUILD" -DCMAKE_TOOLCHAIN_FILE="$ROOT/tools/windows/toolchain.cmake" \

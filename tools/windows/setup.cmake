@@ -5,16 +5,4 @@ if(NOT HS_WIN_PREFIX)
 endif()
 list(PREPEND CMAKE_PREFIX_PATH ${HS_WIN_PREFIX})
 
-# SDL2_image's static package asks for libpng even when its own stb loader reads PNG.
-if(NOT TARGET PNG::PNG)
-  add_library(PNG::PNG INTERFACE IMPORTED)
-endif()
-
-# The static packages name only their -static targets.
-foreach(lib SDL2_image SDL2_mixer)
-  find_package(${lib} REQUIRED)
-  if(NOT TARGET ${lib}::${lib})
-    add_library(${lib}::${lib} INTERFACE IMPORTED)
-    target_link_libraries(${lib}::${lib} INTERFACE ${lib}::${lib}-static)
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../static_sdl.cmake)

@@ -9,33 +9,10 @@
 //
 // Each flow throws with what it saw when the page does not do what it should.
 
-// The logical screen is 480 x 320, letterboxed in the window like on the desktop.
-export function onScreen(x, y, view) {
-  const scale = Math.min(view.width / 480, view.height / 320);
-  return { x: (view.width - 480 * scale) / 2 + x * scale, y: (view.height - 320 * scale) / 2 + y * scale };
-}
-export const BUTTONS = { play: [380, 280], world1: [120, 180], level1: [80, 100], level2: [150, 100] };
-export const TITLE = -1, WORLD_SELECT = -2, LEVEL_SELECT_1 = -3, PLAYING = 0;
+import { LEVEL_SELECT_1, PLAYING, TITLE, WORLD_SELECT } from '../test/common.mjs';
+import { tapButton, waitState } from '../test/flows.mjs';
 
-export async function waitState(driver, ok, what, timeout = 20000) {
-  const end = Date.now() + timeout;
-  let s = null;
-  for (;;) {
-    try {
-      s = await driver.state();
-    } catch {
-      s = null;  // a page between loads
-    }
-    if (s && ok(s)) return s;
-    if (Date.now() > end) throw new Error(`${what} did not happen in ${timeout} ms; the state is ${JSON.stringify(s)}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
-
-export async function tapButton(driver, name) {
-  const p = onScreen(...BUTTONS[name], await driver.viewport());
-  await driver.tap(p.x, p.y);
-}
+export { TITLE, waitState };
 
 /** From the title through world 1 into level 1 (or the level named), by taps; window.hsTaps counts them. */
 export async function walkToLevel(driver, level = 'level1') {
