@@ -4,11 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "support/child.h"
 
 namespace hs {
 namespace {
@@ -68,25 +69,11 @@ TEST(TestPad, TheScriptIsReadThroughTheCappedReader) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::alarm(10);
+    const std::string said = inChild(false, [&] {
       TestPad pad;
       std::string error;
-      if (pad.open(c.path, error)) error = "opened";
-      const ssize_t wrote = ::write(out[1], error.data(), error.size());
-      ::_exit(wrote < 0 ? 3 : 0);
-    }
-    ::close(out[1]);
-    std::string said;
-    char buf[512];
-    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "stopped by signal " << WTERMSIG(status);
+      return pad.open(c.path, error) ? std::string("opened") : error;
+    });
     EXPECT_EQ(said, "test pad script " + c.path + " cannot be read (" + c.why + ")");
   }
   fs::remove_all(dir);
